@@ -1,0 +1,36 @@
+// The command-line tokenizer.  Windows hands a program its command line
+// as one string; the program cuts it by its own rules rather than by the
+// C runtime's, so that quotes and blanks mean the same on every system.
+#include "platform.h"
+
+static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<std::string> SplitCommandLine(const std::string &line) {
+  std::vector<std::string> tokens;
+  size_t pos = 0;
+  const size_t end = line.size();
+  for (;;) {
+    while (pos < end && IsSeparator(line[pos]))
+      pos++;
+    if (pos >= end)
+      break;
+    std::string token;
+    char quote = line[pos];
+    if (quote == '"' || quote == '\'') {
+      size_t close = line.find(quote, pos + 1);
+      if (close == std::string::npos)
+        close = end;
+      token = line.substr(pos + 1, close - pos - 1);
+      pos = close < end ? close + 1 : end;
+    } else {
+      size_t start = pos;
+      while (pos < end && !IsSeparator(line[pos]))
+        pos++;
+      token = line.substr(start, pos - start);
+    }
+    if (token.size() > MaxTokenLength)
+      token.resize(MaxTokenLength);
+    tokens.push_back(token);
+  }
+  return tokens;
+}

@@ -1,0 +1,181 @@
+// The terminal build's platform: boxes are printed, the clock is the
+// process's local time, and programs are started by file and arguments.
+#include "platform.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+extern char **environ;
+
+static int ArgCount;
+static char **ArgValues;
+static int OpenFile = -1;
+
+void PlatformStart(int argc, char **argv) {
+  ArgCount = argc;
+  ArgValues = argv;
+  std::setlocale(LC_ALL, "");
+}
+
+DateWords LocalDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  DateWords date;
+  date.year = static_cast<uint16_t>(local.tm_year + 1900);
+  date.month = static_cast<uint16_t>(local.tm_mon + 1);
+  date.day = static_cast<uint16_t>(local.tm_mday);
+  date.weekday = static_cast<uint16_t>(local.tm_wday);
+  return date;
+}
+
+std::vector<std::string> CommandParameters() {
+  std::vector<std::string> params;
+  for (int i = 1; i < ArgCount; i++) {
+    std::string token = ArgValues[i];
+    if (token.size() > MaxTokenLength)
+      token.resize(MaxTokenLength);
+    params.push_back(token);
+  }
+  return params;
+}
+
+bool ProgramPath(std::string &path) {
+  char buffer[MaxPathLength + 2];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (n <= 0 || static_cast<size_t>(n) > MaxPathLength)
+    return false;
+  path.assign(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+uint32_t FindShellWindow() { return 0; }
+
+// Windows-1250 to the terminal's character set.  Bytes iconv cannot
+// convert are shown as "?" rather than dropping the rest of the text.
+static std::string ToTerminal(const std::string &text) {
+  iconv_t cd = iconv_open(nl_langinfo(CODESET), "CP1250");
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return text;
+  std::string out;
+  char buffer[4096];
+  char *in = const_cast<char *>(text.data());
+  size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char *outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, static_cast<size_t>(outPtr - buffer));
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += '?';
+      in++;
+      inLeft--;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+int ShowBox(uint32_t, const std::string &text, const std::string &caption,
+            unsigned style) {
+  // The Windows box ends its text at a zero byte; so does the terminal.
+  std::string shown = text.substr(0, text.find('\0'));
+  for (char &c : shown)
+    if (c == '\r')
+      c = '\n';
+  std::printf("%s\n%s\n\n", ToTerminal(caption).c_str(), ToTerminal(shown).c_str());
+  std::fflush(stdout);
+  if (style != BoxQuestionYesNo)
+    return 1; // IDOK
+  if (!isatty(STDIN_FILENO))
+    return 7; // IDNO: nobody there to answer
+  for (;;) {
+    std::printf("%s", ToTerminal("[a = ano, n = ne] ").c_str());
+    std::fflush(stdout);
+    char answer[64];
+    if (std::fgets(answer, sizeof answer, stdin) == nullptr)
+      return 7;
+    if (answer[0] == 'a' || answer[0] == 'A')
+      return AnswerYes;
+    if (answer[0] == 'n' || answer[0] == 'N')
+      return 7;
+  }
+}
+
+bool StartProgram(const std::string &path, const std::string &commandLine) {
+  // The command line's first token is the program itself; the others are
+  // its arguments, passed as a vector so that no shell reads them.
+  std::vector<std::string> tokens = SplitCommandLine(commandLine);
+  std::vector<char *> argv;
+  argv.push_back(const_cast<char *>(path.c_str()));
+  for (size_t i = 1; i < tokens.size(); i++)
+    argv.push_back(const_cast<char *>(tokens[i].c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+intptr_t OpenAddress(const std::string &address) {
+  char opener[] = "xdg-open";
+  char *argv[] = {opener, const_cast<char *>(address.c_str()), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
+    return 2; // ERROR_FILE_NOT_FOUND, as the shell says for no handler
+  return 42;
+}
+
+bool OpenSharedRead(const char *name) {
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  // A shared lock keeps out only writers that take an exclusive lock.
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  OpenFile = fd;
+  return true;
+}
+
+long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
+  for (;;) {
+    ssize_t n = read(OpenFile, buffer, size);
+    if (n >= 0)
+      return static_cast<long>(n);
+    if (errno != EINTR) {
+      error = static_cast<unsigned long>(errno);
+      return -1;
+    }
+  }
+}
+
+void CloseFile() {
+  if (OpenFile >= 0)
+    close(OpenFile);
+  OpenFile = -1;
+}
+
+int CaptureTrace(uint32_t *frames, int max) {
+  void *addresses[64];
+  int n = backtrace(addresses, max + 1 < 64 ? max + 1 : 64);
+  // Frame 0 is this function; the caller's return address comes next.
+  int stored = 0;
+  for (int i = 1; i < n && stored < max; i++)
+    frames[stored++] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(addresses[i]));
+  return stored;
+}
+
+void EndProcess(int status) {
+  std::fflush(stdout);
+  _exit(status);
+}

@@ -1,0 +1,50 @@
+// The unit tests' platform: a scripted clock, command line, program path,
+// answers and reminder file, and a transcript of every box and start.
+#pragma once
+
+#include "../../platform/platform.h"
+
+#include <string>
+#include <vector>
+
+struct BoxRecord {
+  uint32_t owner;
+  std::string caption;
+  std::string text;
+  unsigned style;
+};
+
+struct StartRecord {
+  std::string path;
+  std::string commandLine;
+};
+
+// What the next run sees.  ResetDouble() sets the defaults noted here.
+extern DateWords DoubleDate;                      // 2003-03-20, a Thursday (4)
+extern std::vector<std::string> DoubleParameters; // none
+extern std::string DoubleProgramPath;             // "C:\\Bible\\RV3.EXE"
+extern bool DoubleProgramPathFits;                // true
+extern uint32_t DoubleShellWindow;                // 0
+extern std::vector<int> DoubleAnswers;            // answers to boxes, in order;
+                                                  // when used up: OK, or No (7)
+extern bool DoubleStartSucceeds;                  // false
+extern intptr_t DoubleOpenResult;                 // 42 (success)
+extern bool DoubleFileExists;                     // false
+extern std::string DoubleFileContent;             // the reminder file's bytes
+extern unsigned long DoubleReadChunk;             // at most this many bytes a read
+extern long DoubleFailAt;                         // -1, or the offset where a read
+                                                  // fails with DoubleReadError
+extern unsigned long DoubleReadError;             // 5
+
+// What the run did.
+extern std::vector<BoxRecord> DoubleBoxes;
+extern std::vector<StartRecord> DoubleStarts;
+extern std::vector<std::string> DoubleOpened; // addresses opened
+extern std::string DoubleOpenedName;          // file name passed to open
+extern bool DoubleFileOpen;                   // between open and close
+extern unsigned long DoubleLargestRead;       // largest size asked of a read
+
+void ResetDouble();
+
+// The boxes as readable lines, for failure messages and death tests.
+std::string DoubleTranscript();
