@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -89,10 +90,13 @@ static std::string ToTerminal(const std::string &text) {
 int ShowBox(uint32_t, const std::string &text, const std::string &caption,
             unsigned style) {
   // The Windows box ends its text at a zero byte; so does the terminal.
-  std::string shown = text.substr(0, text.find('\0'));
-  for (char &c : shown)
-    if (c == '\r')
-      c = '\n';
+  // A carriage return starts a new line, as in the box; CR LF is one.
+  std::string shown;
+  for (size_t i = 0; i < text.size() && text[i] != '\0'; i++) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      continue;
+    shown += text[i] == '\r' ? '\n' : text[i];
+  }
   std::printf("%s\n%s\n\n", ToTerminal(caption).c_str(), ToTerminal(shown).c_str());
   std::fflush(stdout);
   if (style != BoxQuestionYesNo)
@@ -169,9 +173,16 @@ int CaptureTrace(uint32_t *frames, int max) {
   void *addresses[64];
   int n = backtrace(addresses, max + 1 < 64 ? max + 1 : 64);
   // Frame 0 is this function; the caller's return address comes next.
+  // Addresses are given as offsets into their file, which fit 32 bits and
+  // which addr2line -e rv3 turns back into source lines.
   int stored = 0;
-  for (int i = 1; i < n && stored < max; i++)
-    frames[stored++] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(addresses[i]));
+  for (int i = 1; i < n && stored < max; i++) {
+    uintptr_t address = reinterpret_cast<uintptr_t>(addresses[i]);
+    Dl_info info;
+    if (dladdr(addresses[i], &info) != 0 && info.dli_fbase != nullptr)
+      address -= reinterpret_cast<uintptr_t>(info.dli_fbase);
+    frames[stored++] = static_cast<uint32_t>(address);
+  }
   return stored;
 }
 

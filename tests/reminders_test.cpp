@@ -1,0 +1,214 @@
+// The reminder file: kinds of line, their captions and texts, the line
+// reading, and the fatal read error.
+#include "../app/driver.h"
+#include "../reminders/reminders.h"
+#include "double/platform_double.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char Undated[] = "[uzel na kapesn\xEDku]";
+
+struct Shown {
+  std::string caption;
+  std::string text;
+};
+
+// Runs the reminders over a file of the given bytes on a date.
+std::vector<Shown> Reminders(const std::string &file, DateWords date,
+                             long chunk = 1 << 30) {
+  ResetDouble();
+  DoubleFileExists = true;
+  DoubleFileContent = file;
+  DoubleReadChunk = static_cast<unsigned long>(chunk);
+  CalendarDate = date;
+  OwnerWindow = 0x4D2;
+  ShowReminders();
+  std::vector<Shown> shown;
+  for (const BoxRecord &box : DoubleBoxes) {
+    EXPECT_EQ(box.owner, 0x4D2u);
+    EXPECT_EQ(box.style, 0u);
+    shown.push_back(Shown{box.caption, box.text});
+  }
+  EXPECT_FALSE(DoubleFileOpen) << "the file is closed at the end";
+  return shown;
+}
+
+const DateWords Monday15March{2003, 3, 15, 1};
+
+struct LineCase {
+  std::string line;
+  DateWords date;
+  std::vector<Shown> shown;
+};
+
+TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
+  const DateWords sunday = {2003, 3, 15, 0}, wednesday = {2003, 3, 15, 3},
+                  friday = {2003, 3, 15, 5}, christmasEve = {2003, 12, 24, 1},
+                  third = {2003, 7, 3, 1}, tuesday = {2003, 3, 15, 2};
+  const std::string x300(300, 'x');
+  const LineCase cases[] = {
+      {"", Monday15March, {}},
+      {"  ; note", Monday15March, {}},
+      {"PO Trash out", Monday15March, {{"Pond\xECl\xED", "Trash out"}}},
+      {"po Trash out", Monday15March, {{"Pond\xECl\xED", "Trash out"}}},
+      {"   PO Trash out", Monday15March, {{"Pond\xECl\xED", "Trash out"}}},
+      {"PO Trash out", tuesday, {}},
+      {"UT Gym", tuesday, {{"\xDAter\xFD", "Gym"}}},
+      {"PO", Monday15March, {{"Pond\xECl\xED", ""}}},
+      {"POZOR", Monday15March, {{Undated, "POZOR"}}},
+      {"E Post", sunday, {{"Ned\xECle", "ost"}}},
+      {"S",
+       wednesday,
+       {{"St\xF8"
+         "eda",
+         ""}}},
+      {"A", friday, {{"P\xE1tek", ""}}},
+      {"a sice", friday, {{"P\xE1tek", "ice"}}},
+      {"SO x", {2003, 3, 15, 6}, {{"Sobota", "x"}}},
+      {"CT x", {2003, 3, 15, 4}, {{"\xC8tvrtek", "x"}}},
+      {"15 Rent", Monday15March, {{"15 ", "Rent"}}},
+      {"15.3. Birthday", Monday15March, {{"15.3. ", "Birthday"}}},
+      {"15.3.2003 Visit", Monday15March, {{"15.3.2003 ", "Visit"}}},
+      {"15.3.2004 Visit", Monday15March, {}},
+      {"16.3. Birthday", Monday15March, {}},
+      {"15.3.", Monday15March, {{"15.3", "."}}}, // the final point stays
+      {"3 kg flour", third, {{"3 ", "kg flour"}}},
+      {"24.12. 3 d\xE1rky", christmasEve, {{"24.12. 3 ", "d\xE1rky"}}},
+      {"15.3. 2 tickets", Monday15March, {}}, // the year 2002
+      {"\tPO Trash out", Monday15March, {{Undated, "\tPO Trash out"}}},
+      {"\t; note", Monday15March, {{Undated, "\t; note"}}},
+      {"255 x", Monday15March, {{Undated, "x"}}},
+      {"511 x", Monday15March, {{Undated, "x"}}},
+      {std::string("PO a\0b", 6), Monday15March, {{"Pond\xECl\xED", "a"}}},
+      {"PO " + x300, Monday15March, {{"Pond\xECl\xED", std::string(255, 'x')}}},
+      {"Call " + x300, Monday15March, {{Undated, "Call " + x300}}},
+  };
+  for (const LineCase &c : cases) {
+    std::vector<Shown> shown = Reminders(c.line + "\r\n", c.date);
+    ASSERT_EQ(shown.size(), c.shown.size()) << "line: " << c.line << "\n"
+                                            << DoubleTranscript();
+    for (size_t i = 0; i < shown.size(); i++) {
+      EXPECT_EQ(shown[i].caption, c.shown[i].caption) << "line: " << c.line;
+      EXPECT_EQ(shown[i].text, c.shown[i].text) << "line: " << c.line;
+    }
+  }
+}
+
+std::vector<std::string> Texts(const std::vector<Shown> &shown) {
+  std::vector<std::string> texts;
+  for (const Shown &s : shown)
+    texts.push_back(s.text);
+  return texts;
+}
+
+TEST(ShowReminders, ReadsLinesInFileOrderWhateverTheReadSizes) {
+  const struct {
+    std::string file;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"PO a\r\nPO b\nPO c\rPO d", {"a", "b", "c", "d"}},
+      {"PO a\r\rPO b\n\nPO c\r\n\r\n", {"a", "b", "c"}},
+      {"PO a\n\x1APO b\n", {"a"}}, // Ctrl-Z at a line start ends the file
+      {"\x1A"
+       "PO a\n",
+       {}},
+      {"PO a\x1A"
+       "b\nPO c",
+       {"a\x1A"
+        "b",
+        "c"}}, // inside a line it is a character
+      {"PO a\n \x1A"
+       "b",
+       {"a", "\x1A"
+             "b"}}, // after a blank it is text
+      {"", {}},
+  };
+  for (long chunk : {1L << 30, 1L, 2L, 7L})
+    for (const auto &c : cases)
+      EXPECT_EQ(Texts(Reminders(c.file, Monday15March, chunk)), c.texts)
+          << "file: " << c.file << " chunk " << chunk;
+}
+
+TEST(ShowReminders, ShowsALineLongerThanTheBuffer) {
+  std::string longLine(200000, 'z');
+  std::vector<Shown> shown = Reminders("PO a\n" + longLine + "\nPO b\n", Monday15March);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].caption, Undated);
+  EXPECT_EQ(shown[1].text, longLine);
+  EXPECT_EQ(shown[2].text, "b");
+  // Read through a buffer of at least 64 KiB, not byte by byte.
+  EXPECT_GE(DoubleLargestRead, 65536u);
+}
+
+TEST(ShowReminders, MatchesDatesToTheDateShownAndWeekdaysToTheClock) {
+  // A date parameter of 20 March on a Monday: dated lines against 20 March,
+  // weekly lines against Monday.
+  std::vector<Shown> shown =
+      Reminders("20.3. Birthday\nPO Trash out\nCall home\nCT Choir\n", {2003, 3, 20, 1});
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].caption, "20.3. ");
+  EXPECT_EQ(shown[1].caption, "Pond\xECl\xED");
+  EXPECT_EQ(shown[2].caption, Undated);
+  EXPECT_EQ(shown[2].text, "Call home");
+}
+
+TEST(ShowReminders, MissingFileShowsNothing) {
+  ResetDouble();
+  CalendarDate = Monday15March;
+  ShowReminders();
+  EXPECT_EQ(DoubleOpenedName, "DIAR.TXT");
+  EXPECT_TRUE(DoubleBoxes.empty());
+}
+
+TEST(ShowRemindersDeathTest, ReadErrorEndsTheRunWithTheRuntimeErrorBox) {
+  const struct {
+    unsigned long systemError;
+    int number;
+  } cases[] = {{21, 152}, {19, 150}, {31, 162}, {32, 5},
+               {5, 5},    {18, 18},  {33, 33},  {300, 300}};
+  for (const auto &c : cases) {
+    std::string number = std::to_string(c.number);
+    // The box of the line before the failure, then the error box without
+    // owner; every line of its text ends in CR LF, the empty last one too.
+    std::string expected = "\\[owner 1234 style 0x00\\] Pond.l. \\| a\n"
+                           "\\[owner 0 style 0x00\\] Error \\| Runtime error " +
+                           number +
+                           " at 0x00401A2B\r\n  0x00401A2B\r\n  0x00402C3D\r\n"
+                           "  0x00403E4F\r\n\r\n\n$";
+    EXPECT_EXIT(
+        {
+          ResetDouble();
+          DoubleFileExists = true;
+          DoubleFileContent = "PO a\nPO b\n";
+          DoubleReadChunk = 5;
+          DoubleFailAt = 5;
+          DoubleReadError = c.systemError;
+          CalendarDate = Monday15March;
+          OwnerWindow = 1234;
+          ShowReminders();
+        },
+        ::testing::ExitedWithCode(c.number % 256), expected)
+        << "system error " << c.systemError;
+  }
+}
+
+TEST(ReadWeekday, FindsTheCodeGroupOrNothing) {
+  const struct {
+    std::string text;
+    uint16_t weekday;
+    std::string rest;
+  } cases[] = {
+      {"NE x", 0, "x"},        {"so", 6, ""},     {"E P", 0, ""},
+      {" PO", 1, ""}, // found at 3, in the group of PO
+      {"POZ", NoValue, "POZ"}, {"", NoValue, ""}, {"X", NoValue, "X"},
+  };
+  for (const auto &c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(ReadWeekday(text), c.weekday) << "text: " << c.text;
+    EXPECT_EQ(text, c.rest) << "text: " << c.text;
+  }
+}
+
+} // namespace
