@@ -89,7 +89,7 @@ uint16_t ReadOwnerNumber(const std::string &chars) {
   return static_cast<uint16_t>(value);
 }
 
-static std::string ProgramCaption() { return "Ranovka " + NumberText(EditionYear); }
+std::string ProgramCaption() { return "Ranovka " + NumberText(EditionYear); }
 
 void ShowInvalidParameter() {
   ShowBox(OwnerWindow, "Neplatný parametr:  " + ParamText, ProgramCaption(),

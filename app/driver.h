@@ -34,6 +34,9 @@ std::string NumberText(unsigned n);
 // read as a whole unsigned number or taken as 0.
 uint16_t ReadOwnerNumber(const std::string &chars);
 
+// "Ranovka 2003": the caption of the program's own boxes.
+std::string ProgramCaption();
+
 // Shows the invalid-parameter box for ParamText.
 void ShowInvalidParameter();
 

@@ -1,15 +1,47 @@
-// Editions of other years.  (Starting them comes with the editions work.)
+// Editions of other years: each carries one year's texts and lies beside
+// this program as RV.EXE (2001) or RV<year - 2000>.EXE.  When none can be
+// started, the user is offered the home page, where they can be had.
 #include "editions.h"
 
 #include "../app/driver.h"
 
 const char HomePageAddress[] = RV3_HOME_PAGE;
 
+// The longest edition path started.  A longer one would have been cut in
+// the program's original 255-character strings, naming another file.
+static const size_t MaxEditionPath = 255;
+
 std::string ProgramDirectory(const std::string &path) {
-  size_t cut = path.find_last_of(":\\");
+  // "/" counts as well as "\": Windows takes both, and the terminal
+  // build has nothing else.
+  size_t cut = path.find_last_of(":\\/");
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-bool StartOtherEdition() { return false; }
+bool StartOtherEdition() {
+  uint16_t year = CalendarDate.year;
+  if (year <= 2000)
+    return false; // no edition before 2001
+  std::string path;
+  if (!ProgramPath(path))
+    return false;
+  std::string name = year == 2001 ? "RV.EXE" : "RV" + NumberText(year - 2000u) + ".EXE";
+  std::string file = ProgramDirectory(path) + name;
+  if (file.size() > MaxEditionPath)
+    return false;
+  // The quoted path, a blank and the parameters as they stood, so that
+  // the other edition sees the same date, mode and owner.
+  return StartProgram(file, "\"" + file + "\" " + ParamText);
+}
 
-void OfferHomePage() {}
+void OfferHomePage() {
+  std::string offer = "Tato verze programu obsahuje pouze texty pro rok " +
+                      NumberText(EditionYear) + ". Podívejte se prosím na stránku " +
+                      HomePageAddress + " po aktuálnější verzi…\r\r" +
+                      "Mám zkusit stránku rovnou otevřít?";
+  if (ShowBox(OwnerWindow, offer, ProgramCaption(), BoxQuestionYesNo) != AnswerYes)
+    return;
+  if (OpenAddress(std::string(HomePageAddress) + "#download") <= 32)
+    ShowBox(OwnerWindow, "Webovou stránku programu se bohužel nepovedlo otevřít…",
+            ProgramCaption(), BoxExclamation);
+}
