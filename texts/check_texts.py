@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Checks the daily texts against the editorial rules a program can judge.
+
+Usage: check_texts.py [DATA_DIR]   (default: data/2003 beside this file)
+
+Checks the months present (a missing month file is skipped with a note):
+the generator's parse, chapter and verse numbers within the Czech
+numbering, no verse used twice in the year, the average length, and, once
+all twelve months are there, the variety of books and the share of
+lead-ins.  Faults go to stderr as FILE:LINE: message, exit status 1.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_table  # noqa: E402
+from pysword.canons import canons  # noqa: E402
+
+# Czech Bibles number the Old Testament as the Hebrew text does.
+VERSE_COUNTS = {b[1]: b[3] for b in canons['leningrad']['ot'] + canons['nrsv']['nt']}
+AVERAGE_BYTES = (90, 130)
+MIN_OT_BOOKS, MIN_NT_BOOKS = 30, 20
+LEAD_IN_SHARE = (0.04, 0.15)
+
+
+def osis(book):
+    return gen_table.OT.get(book) or gen_table.NT[book]
+
+
+def range_fault(t):
+    counts = VERSE_COUNTS[osis(t.book)]
+    if t.chapter > len(counts):
+        return f'{t.ref}: {t.book} has {len(counts)} chapters'
+    if t.verses[-1] > counts[t.chapter - 1]:
+        return f'{t.ref}: {t.book} {t.chapter} has {counts[t.chapter - 1]} verses'
+    return None
+
+
+def check(data_dir):
+    """Returns (faults, notes, summary lines)."""
+    texts, faults, present = gen_table.read_year(data_dir, skip_missing=True)
+    notes = [f'{data_dir}: month {m:02d} missing, skipped'
+             for m in range(1, 13) if m not in present]
+    where = f'{data_dir}:0'
+
+    used = {}  # (book, chapter, verse) -> first text that has it
+    for t in texts:
+        message = range_fault(t)
+        if message:
+            faults.append(f'{t.file}:{t.line}: {message}')
+            continue
+        earlier = []
+        for v in t.verses:
+            first = used.setdefault((osis(t.book), t.chapter, v), t)
+            if first is not t and first not in earlier:
+                earlier.append(first)
+        for e in earlier:
+            faults.append(f'{t.file}:{t.line}: {t.ref} uses a verse again: '
+                          f'{e.ref} at {e.file}:{e.line}')
+
+    if not texts:
+        return faults, notes, ['no texts']
+    sizes = [len(gen_table.encode_text(t)) for t in texts]
+    average = sum(sizes) / len(sizes)
+    if not AVERAGE_BYTES[0] <= average <= AVERAGE_BYTES[1]:
+        faults.append(f'{where}: average length {average:.1f} bytes, not '
+                      f'within {AVERAGE_BYTES[0]}..{AVERAGE_BYTES[1]}')
+    old = [t for t in texts if t.kind == 'SZ']
+    new = [t for t in texts if t.kind == 'NZ']
+    ot_books = {t.book for t in old}
+    nt_books = {t.book for t in new}
+    psalms = sum(t.book == 'Ž' for t in old) / max(len(old), 1)
+    lead_ins = sum(t.text.startswith('[') for t in texts) / len(texts)
+    if len(present) == 12:
+        if len(ot_books) < MIN_OT_BOOKS:
+            faults.append(f'{where}: SZ texts from {len(ot_books)} OT books, '
+                          f'at least {MIN_OT_BOOKS} wanted')
+        if psalms >= 1 / 3:
+            faults.append(f'{where}: psalms are {psalms:.0%} of the SZ texts, '
+                          'under a third wanted')
+        if len(nt_books) < MIN_NT_BOOKS:
+            faults.append(f'{where}: NZ texts from {len(nt_books)} NT books, '
+                          f'at least {MIN_NT_BOOKS} wanted')
+        if not LEAD_IN_SHARE[0] <= lead_ins <= LEAD_IN_SHARE[1]:
+            faults.append(f'{where}: lead-ins in {lead_ins:.1%} of the texts, '
+                          f'{LEAD_IN_SHARE[0]:.0%} to {LEAD_IN_SHARE[1]:.0%} wanted')
+    summary = [
+        f'{len(texts)} texts in {len(present)} months, '
+        f'average length {average:.1f} bytes',
+        f'OT books {len(ot_books)}/39, NT books {len(nt_books)}/27, '
+        f'psalms {psalms:.0%} of SZ, lead-ins {lead_ins:.1%}',
+    ]
+    return faults, notes, summary
+
+
+def main(argv):
+    if len(argv) > 2:
+        print('usage: check_texts.py [DATA_DIR]', file=sys.stderr)
+        return 2
+    default = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'data', '2003')
+    faults, notes, summary = check(argv[1] if len(argv) == 2 else default)
+    for line in notes + faults:
+        print(line, file=sys.stderr)
+    sys.stderr.flush()
+    for line in summary:
+        print(line)
+    return 1 if faults else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
