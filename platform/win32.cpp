@@ -1,0 +1,152 @@
+// The Windows platform of RV3.EXE: each operation is one or two calls of
+// the ANSI Win32 interface, whose strings are the Windows-1250 bytes the
+// program holds.  A call that fails hands its failure back as platform.h
+// says; none is retried and none is hidden.
+#include "platform.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+
+static HANDLE ReadHandle = INVALID_HANDLE_VALUE;
+
+// Windows gives every program its command line as one string, read by
+// CommandParameters() below; argc and argv are the C runtime's cut of it.
+void PlatformStart(int, char **) {}
+
+DateWords LocalDate() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  DateWords date;
+  date.year = now.wYear;
+  date.month = now.wMonth;
+  date.day = now.wDay;
+  date.weekday = now.wDayOfWeek; // 0 = Sunday, as DateWords counts
+  return date;
+}
+
+std::vector<std::string> CommandParameters() {
+  const char *line = GetCommandLineA();
+  std::vector<std::string> tokens = SplitCommandLine(line != NULL ? line : "");
+  // The first token names the program.
+  if (!tokens.empty())
+    tokens.erase(tokens.begin());
+  return tokens;
+}
+
+bool ProgramPath(std::string &path) {
+  char buffer[MaxPathLength + 1];
+  DWORD length = GetModuleFileNameA(NULL, buffer, sizeof buffer);
+  // A path that fills the buffer was cut (Windows XP neither terminates it
+  // nor sets ERROR_INSUFFICIENT_BUFFER, later systems do both).
+  if (length == 0 || length >= sizeof buffer)
+    return false;
+  path.assign(buffer, length);
+  return true;
+}
+
+uint32_t FindShellWindow() {
+  HWND shell = FindWindowA("Progman", NULL);
+  // A window handle is 32 bits wide even in a 64-bit process.
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(shell));
+}
+
+int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
+            unsigned style) {
+  HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(owner));
+  // 0 when the box could not be shown, which is no answer the program
+  // asks about.  The text ends at its first zero byte, if it has one.
+  int answer = MessageBoxA(window, text.c_str(), caption.c_str(), style);
+  // Windows refuses a box whose owner is no window, as an "@" number of a
+  // window that has closed may be: the user would see nothing.  Such a
+  // box is shown without owner.
+  if (answer == 0 && window != NULL && GetLastError() == ERROR_INVALID_WINDOW_HANDLE)
+    answer = MessageBoxA(NULL, text.c_str(), caption.c_str(), style);
+  return answer;
+}
+
+bool StartProgram(const std::string &, const std::string &commandLine) {
+  // CreateProcessA may write into the command line it is given.
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE,
+                      NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, NULL, NULL, &startup,
+                      &process))
+    return false;
+  // The started program runs on its own; this run keeps nothing of it.
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+intptr_t OpenAddress(const std::string &address) {
+  // The shell may hand the address to a COM handler, which needs COM set
+  // up on the calling thread; the shell works without it for most
+  // handlers, so a failure here does not stop the attempt.
+  HRESULT com = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  HINSTANCE result =
+      ShellExecuteA(NULL, NULL, address.c_str(), NULL, NULL, SW_SHOWNORMAL);
+  if (SUCCEEDED(com))
+    CoUninitialize();
+  return reinterpret_cast<intptr_t>(result);
+}
+
+bool OpenSharedRead(const char *name) {
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  ReadHandle = file;
+  return true;
+}
+
+long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
+  DWORD count = 0;
+  if (!ReadFile(ReadHandle, buffer, size, &count, NULL)) {
+    DWORD code = GetLastError();
+    if (code == ERROR_HANDLE_EOF)
+      return 0;
+    error = code;
+    return -1;
+  }
+  return static_cast<long>(count);
+}
+
+void CloseFile() {
+  if (ReadHandle != INVALID_HANDLE_VALUE)
+    CloseHandle(ReadHandle);
+  ReadHandle = INVALID_HANDLE_VALUE;
+}
+
+int CaptureTrace(uint32_t *frames, int max) {
+  // Windows follows the chain of frame pointers, which is why RV3.EXE is
+  // built with them.  Windows XP takes no more than 62 frames.
+  const int Limit = 61;
+  void *addresses[Limit + 1];
+  if (max <= 0)
+    return 0;
+  DWORD wanted = static_cast<DWORD>(max < Limit ? max : Limit) + 1;
+  int found = RtlCaptureStackBackTrace(0, wanted, addresses, NULL);
+  // Windows puts the return address into this function first, Wine the
+  // one into the caller: the trace begins at the latter either way.  When
+  // the chain does not reach it, that address alone is the trace.
+  void *caller = __builtin_return_address(0);
+  int first = 0;
+  while (first < found && addresses[first] != caller)
+    first++;
+  if (first == found) {
+    frames[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(caller));
+    return 1;
+  }
+  int stored = 0;
+  for (int i = first; i < found && stored < max; i++)
+    frames[stored++] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(addresses[i]));
+  return stored;
+}
+
+void EndProcess(int status) { ExitProcess(static_cast<UINT>(status)); }
