@@ -2,6 +2,7 @@
 // process's local time, and programs are started by file and arguments.
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -62,49 +63,59 @@ bool ProgramPath(std::string &path) {
 
 uint32_t FindShellWindow() { return 0; }
 
-// Windows-1250 to the terminal's character set.  Bytes iconv cannot
-// convert are shown as "?" rather than dropping the rest of the text.
-static std::string ToTerminal(const std::string &text) {
+// Prints Windows-1250 text in the terminal's character set, as a box
+// shows it: up to a zero byte, with a carriage return (or CR LF) starting
+// a new line.  Bytes iconv cannot convert are shown as "?" rather than
+// dropping the rest of the text.  The text goes out a piece at a time, so
+// that a long reminder line costs no copy of itself.
+static void PrintTerminal(const std::string &text) {
   iconv_t cd = iconv_open(nl_langinfo(CODESET), "CP1250");
-  if (cd == reinterpret_cast<iconv_t>(-1))
-    return text;
-  std::string out;
-  char buffer[4096];
-  char *in = const_cast<char *>(text.data());
-  size_t inLeft = text.size();
-  while (inLeft > 0) {
-    char *outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, static_cast<size_t>(outPtr - buffer));
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-      out += '?';
-      in++;
-      inLeft--;
+  const size_t size = std::min(text.size(), text.find('\0'));
+  char piece[4096];
+  size_t i = 0;
+  while (i < size) {
+    size_t n = 0;
+    for (; i < size && n < sizeof piece; i++) {
+      if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
+        continue;
+      piece[n++] = text[i] == '\r' ? '\n' : text[i];
+    }
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      std::fwrite(piece, 1, n, stdout);
+      continue;
+    }
+    char *in = piece;
+    size_t inLeft = n;
+    while (inLeft > 0) {
+      char buffer[4096];
+      char *outPtr = buffer;
+      size_t outLeft = sizeof buffer;
+      size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), stdout);
+      if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+        std::fputc('?', stdout);
+        in++;
+        inLeft--;
+      }
     }
   }
-  iconv_close(cd);
-  return out;
+  if (cd != reinterpret_cast<iconv_t>(-1))
+    iconv_close(cd);
 }
 
 int ShowBox(uint32_t, const std::string &text, const std::string &caption,
             unsigned style) {
-  // The Windows box ends its text at a zero byte; so does the terminal.
-  // A carriage return starts a new line, as in the box; CR LF is one.
-  std::string shown;
-  for (size_t i = 0; i < text.size() && text[i] != '\0'; i++) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      continue;
-    shown += text[i] == '\r' ? '\n' : text[i];
-  }
-  std::printf("%s\n%s\n\n", ToTerminal(caption).c_str(), ToTerminal(shown).c_str());
+  PrintTerminal(caption);
+  std::fputc('\n', stdout);
+  PrintTerminal(text);
+  std::fputs("\n\n", stdout);
   std::fflush(stdout);
   if (style != BoxQuestionYesNo)
     return 1; // IDOK
   if (!isatty(STDIN_FILENO))
     return 7; // IDNO: nobody there to answer
   for (;;) {
-    std::printf("%s", ToTerminal("[a = ano, n = ne] ").c_str());
+    PrintTerminal("[a = ano, n = ne] ");
     std::fflush(stdout);
     char answer[64];
     if (std::fgets(answer, sizeof answer, stdin) == nullptr)

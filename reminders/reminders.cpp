@@ -100,16 +100,25 @@ static bool ReadLine(std::string &line) {
 
 // Message boxes end a text at a zero byte; so do the reminders, whatever
 // box shows them.
-static std::string UpToZero(const std::string &text) {
-  return text.substr(0, text.find('\0'));
+static void CutAtZero(std::string &text) {
+  size_t zero = text.find('\0');
+  if (zero != std::string::npos)
+    text.resize(zero);
 }
 
-static void ShowReminderLine(std::string line) {
-  std::string whole = line;
+// Shows the line if it matches, consuming it.  A line may be as long as
+// the file: it is worked on in place, and copied only when it begins with
+// a date, whose prefix as written the caption needs.
+static void ShowReminderLine(std::string &line) {
+  const size_t length = line.size();
+  std::string dated; // the whole line, when the date reader may take some
   uint16_t weekday = ReadWeekday(line);
   uint16_t day = NoValue, month = 0, year = 0;
-  if (weekday == NoValue)
+  if (weekday == NoValue) {
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9')
+      dated = line;
     ReadDate(line, day, month, year);
+  }
 
   std::string caption;
   if (weekday != NoValue) {
@@ -119,13 +128,16 @@ static void ShowReminderLine(std::string line) {
     caption = WeekdayNames[weekday];
   } else if (day == CalendarDate.day && month == CalendarDate.month &&
              year == CalendarDate.year) {
-    caption = whole.substr(0, whole.size() - line.size()); // the date as written
+    dated.resize(length - line.size()); // the date as written
+    caption.swap(dated);
   } else if (day == NoValue) {
     caption = UndatedCaption;
   } else {
     return;
   }
-  ShowBox(OwnerWindow, UpToZero(line), UpToZero(caption), BoxOk);
+  CutAtZero(line);
+  CutAtZero(caption);
+  ShowBox(OwnerWindow, line, caption, BoxOk);
 }
 
 void ShowReminders() {
@@ -137,7 +149,8 @@ void ShowReminders() {
     size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos || line[first] == ';')
       continue;
-    ShowReminderLine(line.substr(first));
+    line.erase(0, first);
+    ShowReminderLine(line);
   }
   CloseFile();
 }

@@ -8,3 +8,19 @@ tools/setup.sh
 cmake --preset native -DRV3_TESTS=ON
 cmake --build --preset native
 ctest --preset native -j"$(nproc)"
+
+# --- Bad input: the unit and stress tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for a bounded time
+# (RV3_FUZZ_SECONDS, 20 s) from its seed corpus in tests/fuzz/corpus.
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize -j"$(nproc)"
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz
+# --- end of bad input.
+
+# RV3.EXE itself: its PE header and resources, then its boxes under Wine.
+cmake --preset windows
+cmake --build --preset windows
+ctest --preset windows

@@ -1,0 +1,90 @@
+// Fuzz target: the reminder file.  Input: a first line of numbers
+//   day month year weekday chunk
+// (the date shown, today's weekday, and the most bytes one read returns),
+// then the bytes of DIAR.TXT.
+//
+// Besides running clean under the sanitizers, the boxes must not depend
+// on how the reads cut the file, and the file must give the same boxes as
+// its lines do one by one: no state leaks from one line to the next.
+#include "../../app/driver.h"
+#include "../../reminders/reminders.h"
+#include "../double/platform_double.h"
+#include "fuzz_input.h"
+
+static std::vector<BoxRecord> Run(const std::string &file, unsigned long chunk) {
+  ResetDouble(); // the date and owner are the driver's: they stay
+  DoubleFileExists = true;
+  DoubleFileContent = file;
+  DoubleReadChunk = chunk;
+  ShowReminders();
+  FUZZ_CHECK(!DoubleFileOpen);
+  return DoubleBoxes;
+}
+
+// The file's lines as the reading is to find them: ended by CR LF, LF or
+// a lone CR, the last one without an end; a Ctrl-Z at the start of a
+// line ends the file.
+static std::vector<std::string> Lines(const std::string &file) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < file.size() && file[pos] != '\x1A') {
+    size_t end = file.find_first_of("\r\n", pos);
+    if (end == std::string::npos)
+      end = file.size();
+    lines.push_back(file.substr(pos, end - pos));
+    pos = end;
+    if (pos < file.size() && file[pos++] == '\r' && pos < file.size() &&
+        file[pos] == '\n')
+      pos++;
+  }
+  return lines;
+}
+
+static bool SameBoxes(const std::vector<BoxRecord> &a, const std::vector<BoxRecord> &b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (a[i].owner != b[i].owner || a[i].caption != b[i].caption ||
+        a[i].text != b[i].text || a[i].style != b[i].style)
+      return false;
+  return true;
+}
+
+// Today's weekday name, the undated caption, or a dated line's prefix as
+// written, which begins with its day.
+static bool IsCaption(const std::string &caption) {
+  if (caption == WeekdayNames[CalendarDate.weekday] || caption.rfind("[uzel ", 0) == 0)
+    return true;
+  return !caption.empty() && caption[0] >= '0' && caption[0] <= '9';
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  std::string input(reinterpret_cast<const char *>(data), size);
+  std::vector<unsigned long> h = TakeHeader(input, {20, 3, 2003, 4, 0});
+  // A date that the driver lets through: a day or month read as NoValue
+  // never reaches the reminders.
+  CalendarDate.day = static_cast<uint16_t>(h[0] % 255);
+  CalendarDate.month = static_cast<uint16_t>(h[1] % 255);
+  CalendarDate.year = static_cast<uint16_t>(h[2]);
+  CalendarDate.weekday = static_cast<uint16_t>(h[3] % 7);
+  OwnerWindow = 0x4D2;
+  unsigned long chunk = 1 + h[4] % 70000;
+
+  std::vector<BoxRecord> boxes = Run(input, chunk);
+  FUZZ_CHECK(SameBoxes(boxes, Run(input, 1ul << 30)));
+
+  std::vector<BoxRecord> oneByOne;
+  for (const std::string &line : Lines(input)) {
+    std::vector<BoxRecord> shown = Run(line + "\n", 1ul << 30);
+    oneByOne.insert(oneByOne.end(), shown.begin(), shown.end());
+  }
+  FUZZ_CHECK(SameBoxes(boxes, oneByOne));
+
+  for (const BoxRecord &box : boxes) {
+    FUZZ_CHECK(box.owner == 0x4D2 && box.style == BoxOk);
+    FUZZ_CHECK(IsCaption(box.caption));
+    FUZZ_CHECK(box.text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos);
+    FUZZ_CHECK(box.caption.find('\0') == std::string::npos);
+  }
+  return 0;
+}

@@ -1,0 +1,170 @@
+// Input far beyond what a person writes: reminder files of many
+// megabytes, one line or a million, random bytes; thousands of
+// parameters, and one of 100,000 characters.
+#include "../app/driver.h"
+#include "../reminders/reminders.h"
+#include "double/platform_double.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+const char Undated[] = "[uzel na kapesn\xEDku]";
+const DateWords Monday15March{2003, 3, 15, 1};
+
+std::vector<BoxRecord> Reminders(const std::string &file,
+                                 unsigned long chunk = 1ul << 30) {
+  ResetDouble();
+  DoubleFileExists = true;
+  DoubleFileContent = file;
+  DoubleReadChunk = chunk;
+  CalendarDate = Monday15March;
+  OwnerWindow = 0x4D2;
+  ShowReminders();
+  EXPECT_FALSE(DoubleFileOpen);
+  return DoubleBoxes;
+}
+
+TEST(Stress, ShowsA50MegabyteLine) {
+  const size_t size = 50u << 20;
+  const std::string body(size, 'x');
+  const std::string digits = std::string(size, '0') + "15";
+  const struct {
+    const char *what;
+    std::string line;
+    std::string caption;
+    std::string text;
+  } cases[] = {
+      {"undated, shown whole", body, Undated, body},
+      // Cut to 255 after its day, the rest is read from "3.2003 " and the
+      // caption is all that the readers took.
+      {"dated", "15.3.2003 " + body, "15.3.2003 " + body.substr(248),
+       std::string(248, 'x')},
+      {"weekly, its text cut to 255", "PO " + body, "Pond\xECl\xED",
+       std::string(255, 'x')},
+      {"a day of 50 MB of digits", digits + ".3. Rent", digits + ".3. ", "Rent"},
+  };
+  for (const auto &c : cases) {
+    std::vector<BoxRecord> boxes = Reminders(c.line);
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_TRUE(boxes[0].caption == c.caption) << c.what;
+    EXPECT_TRUE(boxes[0].text == c.text) << c.what << ": " << boxes[0].text.size();
+  }
+}
+
+TEST(Stress, ShowsTheMatchesAmongAMillionLines) {
+  // Every thousandth line matches; the others are lines of every kind
+  // that do not, with every kind of line end.
+  const char *const misses[] = {"16.3. no", "UT no", "; no", "", "   ", "15.4. no"};
+  const char *const ends[] = {"\r\n", "\n", "\r"};
+  std::string file;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1000000; i++) {
+    if (i % 1000 == 0) {
+      std::string text = "hit " + std::to_string(i);
+      file += "15.3. " + text;
+      expected.push_back(text);
+    } else {
+      file += misses[i % 6];
+    }
+    file += ends[i % 3];
+  }
+  std::vector<BoxRecord> boxes = Reminders(file);
+  ASSERT_EQ(boxes.size(), expected.size());
+  for (size_t i = 0; i < boxes.size(); i++) {
+    ASSERT_EQ(boxes[i].caption, "15.3. ") << i;
+    ASSERT_EQ(boxes[i].text, expected[i]) << i;
+  }
+}
+
+// A file's lines, split as the reading is to split them.
+std::vector<std::string> Lines(const std::string &file) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < file.size() && file[pos] != '\x1A') {
+    size_t end = std::min(file.find_first_of("\r\n", pos), file.size());
+    lines.push_back(file.substr(pos, end - pos));
+    pos = end;
+    if (pos < file.size() && file[pos++] == '\r' && pos < file.size() &&
+        file[pos] == '\n')
+      pos++;
+  }
+  return lines;
+}
+
+TEST(Stress, ReadsRandomBytesAsTheirLinesOneByOne) {
+  // Random bytes over the full range, and without Ctrl-Z, which ends the
+  // file at the start of a line and would leave most of it unread.
+  std::mt19937 random(2003);
+  for (bool ctrlZ : {true, false}) {
+    std::string file(1u << 20, '\0');
+    for (char &c : file) {
+      do
+        c = static_cast<char>(random() & 0xFF);
+      while (!ctrlZ && c == '\x1A');
+    }
+    std::vector<BoxRecord> expected;
+    for (const std::string &line : Lines(file)) {
+      std::vector<BoxRecord> shown = Reminders(line + "\n");
+      expected.insert(expected.end(), shown.begin(), shown.end());
+    }
+    ASSERT_FALSE(expected.empty());
+    for (unsigned long chunk : {1ul << 30, 4093ul}) {
+      std::vector<BoxRecord> boxes = Reminders(file, chunk);
+      ASSERT_EQ(boxes.size(), expected.size()) << "chunk " << chunk;
+      for (size_t i = 0; i < boxes.size(); i++) {
+        ASSERT_EQ(boxes[i].caption, expected[i].caption) << i;
+        ASSERT_EQ(boxes[i].text, expected[i].text) << i;
+      }
+    }
+  }
+}
+
+TEST(Stress, ShowsNothingForAnEmptyFileOrCtrlZAlone) {
+  for (const char *file : {"", "\x1A"})
+    EXPECT_TRUE(Reminders(file).empty()) << DoubleTranscript();
+}
+
+std::vector<BoxRecord> RunWith(const std::vector<std::string> &params) {
+  ResetDouble();
+  DoubleShellWindow = 0x5678;
+  DoubleParameters = params;
+  RunDriver();
+  return DoubleBoxes;
+}
+
+TEST(Stress, TakesTenThousandParameters) {
+  std::vector<std::string> params(10000, "x");
+  params.front() = "15.3.";
+  params.back() = "@1234";
+  std::vector<BoxRecord> boxes = RunWith(params);
+  ASSERT_EQ(boxes.size(), 2u) << DoubleTranscript();
+  EXPECT_EQ(boxes[0].caption, "Tarvo 15.3.2003 SZ");
+  EXPECT_EQ(boxes[1].caption, "Tarvo 15.3.2003 NZ");
+  EXPECT_EQ(boxes[0].owner, 1234u);
+
+  params.front() = "x"; // no date: the whole text in the invalid-parameter box
+  boxes = RunWith(params);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(ParamText.size(), 9999u * 2 + 5);
+  EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:  " + ParamText);
+  EXPECT_EQ(boxes[0].owner, 1234u);
+}
+
+TEST(Stress, CutsAParameterOf100000Characters) {
+  std::string param = "15.3." + std::string(249, 'x') + std::string(99746, '+');
+  ASSERT_EQ(param.size(), 100000u);
+  std::vector<std::string> tokens = SplitCommandLine("rv3 " + param + " next");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[1], param.substr(0, 254));
+  EXPECT_EQ(tokens[2], "next");
+  // The "+" lies past the cut: two boxes, not one.
+  std::vector<BoxRecord> boxes = RunWith({param});
+  ASSERT_EQ(boxes.size(), 2u) << DoubleTranscript();
+  EXPECT_EQ(boxes[0].caption, "Tarvo 15.3.2003 SZ");
+  EXPECT_EQ(ParamText, param.substr(0, 254));
+}
+
+} // namespace
