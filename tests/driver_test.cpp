@@ -92,15 +92,6 @@ struct RunCase {
   std::vector<Box> boxes;
 };
 
-std::vector<BoxRecord> RunProgram(const std::vector<std::string> &params,
-                                  uint32_t shell = 0x5678) {
-  ResetDouble();
-  DoubleParameters = params;
-  DoubleShellWindow = shell;
-  RunDriver();
-  return DoubleBoxes;
-}
-
 const char Invalid[] = "Ranovka 2003";
 
 // The clock of the double says Thursday 20 March 2003.
@@ -132,7 +123,7 @@ TEST(Driver, ChoosesDateModeAndOwner) {
       {{"1.13."}, {{0x5678, Invalid}}},
   };
   for (const RunCase &c : cases) {
-    std::vector<BoxRecord> boxes = RunProgram(c.params);
+    std::vector<BoxRecord> boxes = RunWithParameters(c.params);
     std::string params;
     for (const std::string &p : c.params)
       params += "[" + p + "]";
@@ -145,16 +136,16 @@ TEST(Driver, ChoosesDateModeAndOwner) {
 }
 
 TEST(Driver, NoShellWindowMeansNoOwner) {
-  std::vector<BoxRecord> boxes = RunProgram({}, 0);
+  std::vector<BoxRecord> boxes = RunWithParameters({}, 0);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].owner, 0u);
   // Only the low 16 bits of the shell window's handle are kept.
-  boxes = RunProgram({}, 0x12345678);
+  boxes = RunWithParameters({}, 0x12345678);
   EXPECT_EQ(boxes[0].owner, 0x5678u);
 }
 
 TEST(Driver, InvalidParameterBoxIsExact) {
-  std::vector<BoxRecord> boxes = RunProgram({"", "15.3."});
+  std::vector<BoxRecord> boxes = RunWithParameters({"", "15.3."});
   ASSERT_EQ(boxes.size(), 1u);
   // "Neplatný parametr:  " in Windows-1250, then the parameter text,
   // which here begins with the blank that joined the empty parameter.
@@ -162,13 +153,13 @@ TEST(Driver, InvalidParameterBoxIsExact) {
   EXPECT_EQ(boxes[0].caption, "Ranovka 2003");
   EXPECT_EQ(boxes[0].style, 0x30u);
 
-  boxes = RunProgram({"+", "15.3."});
+  boxes = RunWithParameters({"+", "15.3."});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:  + 15.3.");
 }
 
 TEST(Driver, ShowsTheTextsOfTheDayRead) {
-  std::vector<BoxRecord> boxes = RunProgram({"300.3."}); // day 44 of March
+  std::vector<BoxRecord> boxes = RunWithParameters({"300.3."}); // day 44 of March
   DayTexts april13 = LoadDayTexts(4, 13);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_FALSE(april13.oldText.empty());
@@ -177,14 +168,14 @@ TEST(Driver, ShowsTheTextsOfTheDayRead) {
   EXPECT_EQ(boxes[0].style, 0u);
   EXPECT_EQ(boxes[1].style, 0u);
 
-  boxes = RunProgram({"15.3.", "+"});
+  boxes = RunWithParameters({"15.3.", "+"});
   DayTexts march15 = LoadDayTexts(3, 15);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, march15.oldText + "\r\r" + march15.newText);
 }
 
 TEST(Driver, KeepsTodaysWeekdayForAGivenDate) {
-  RunProgram({"1.1.2003"});
+  RunWithParameters({"1.1.2003"});
   EXPECT_EQ(CalendarDate.day, 1);
   EXPECT_EQ(CalendarDate.month, 1);
   EXPECT_EQ(CalendarDate.weekday, 4); // the clock's Thursday

@@ -64,14 +64,6 @@ TEST(ReadDate, ReadsOnlyWhatTheCutsLeave) {
   }
 }
 
-std::vector<BoxRecord> RunWith(const std::vector<std::string> &params) {
-  ResetDouble();
-  DoubleShellWindow = 0x5678;
-  DoubleParameters = params;
-  RunDriver();
-  return DoubleBoxes;
-}
-
 struct Expected {
   uint32_t owner;
   std::vector<std::string> captions;
@@ -115,11 +107,11 @@ TEST(Driver, TakesEveryParameterAndCutsLongOnes) {
        {0x5678, march15}},
   };
   for (const auto &c : cases)
-    ExpectBoxes(RunWith(c.params), c.boxes, c.what);
+    ExpectBoxes(RunWithParameters(c.params), c.boxes, c.what);
 }
 
 TEST(Driver, ShowsALongInvalidParameterCut) {
-  std::vector<BoxRecord> boxes = RunWith({std::string(300, 'x'), "y"});
+  std::vector<BoxRecord> boxes = RunWithParameters({std::string(300, 'x'), "y"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:  " + std::string(254, 'x') + " y");
 }

@@ -79,21 +79,6 @@ TEST(Stress, ShowsTheMatchesAmongAMillionLines) {
   }
 }
 
-// A file's lines, split as the reading is to split them.
-std::vector<std::string> Lines(const std::string &file) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < file.size() && file[pos] != '\x1A') {
-    size_t end = std::min(file.find_first_of("\r\n", pos), file.size());
-    lines.push_back(file.substr(pos, end - pos));
-    pos = end;
-    if (pos < file.size() && file[pos++] == '\r' && pos < file.size() &&
-        file[pos] == '\n')
-      pos++;
-  }
-  return lines;
-}
-
 TEST(Stress, ReadsRandomBytesAsTheirLinesOneByOne) {
   // Random bytes over the full range, and without Ctrl-Z, which ends the
   // file at the start of a line and would leave most of it unread.
@@ -106,7 +91,7 @@ TEST(Stress, ReadsRandomBytesAsTheirLinesOneByOne) {
       while (!ctrlZ && c == '\x1A');
     }
     std::vector<BoxRecord> expected;
-    for (const std::string &line : Lines(file)) {
+    for (const std::string &line : ReferenceLines(file)) {
       std::vector<BoxRecord> shown = Reminders(line + "\n");
       expected.insert(expected.end(), shown.begin(), shown.end());
     }
@@ -127,26 +112,18 @@ TEST(Stress, ShowsNothingForAnEmptyFileOrCtrlZAlone) {
     EXPECT_TRUE(Reminders(file).empty()) << DoubleTranscript();
 }
 
-std::vector<BoxRecord> RunWith(const std::vector<std::string> &params) {
-  ResetDouble();
-  DoubleShellWindow = 0x5678;
-  DoubleParameters = params;
-  RunDriver();
-  return DoubleBoxes;
-}
-
 TEST(Stress, TakesTenThousandParameters) {
   std::vector<std::string> params(10000, "x");
   params.front() = "15.3.";
   params.back() = "@1234";
-  std::vector<BoxRecord> boxes = RunWith(params);
+  std::vector<BoxRecord> boxes = RunWithParameters(params);
   ASSERT_EQ(boxes.size(), 2u) << DoubleTranscript();
   EXPECT_EQ(boxes[0].caption, "Tarvo 15.3.2003 SZ");
   EXPECT_EQ(boxes[1].caption, "Tarvo 15.3.2003 NZ");
   EXPECT_EQ(boxes[0].owner, 1234u);
 
   params.front() = "x"; // no date: the whole text in the invalid-parameter box
-  boxes = RunWith(params);
+  boxes = RunWithParameters(params);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(ParamText.size(), 9999u * 2 + 5);
   EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:  " + ParamText);
@@ -161,7 +138,7 @@ TEST(Stress, CutsAParameterOf100000Characters) {
   EXPECT_EQ(tokens[1], param.substr(0, 254));
   EXPECT_EQ(tokens[2], "next");
   // The "+" lies past the cut: two boxes, not one.
-  std::vector<BoxRecord> boxes = RunWith({param});
+  std::vector<BoxRecord> boxes = RunWithParameters({param});
   ASSERT_EQ(boxes.size(), 2u) << DoubleTranscript();
   EXPECT_EQ(boxes[0].caption, "Tarvo 15.3.2003 SZ");
   EXPECT_EQ(ParamText, param.substr(0, 254));

@@ -1,5 +1,7 @@
 #include "platform_double.h"
 
+#include "../../app/driver.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,29 @@ void ResetDouble() {
   DoubleLargestRead = 0;
   AnswerIndex = 0;
   ReadOffset = 0;
+}
+
+std::vector<BoxRecord> RunWithParameters(const std::vector<std::string> &params,
+                                         uint32_t shell) {
+  ResetDouble();
+  DoubleParameters = params;
+  DoubleShellWindow = shell;
+  RunDriver();
+  return DoubleBoxes;
+}
+
+std::vector<std::string> ReferenceLines(const std::string &file) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < file.size() && file[pos] != '\x1A') {
+    size_t end = std::min(file.find_first_of("\r\n", pos), file.size());
+    lines.push_back(file.substr(pos, end - pos));
+    pos = end;
+    if (pos < file.size() && file[pos++] == '\r' && pos < file.size() &&
+        file[pos] == '\n')
+      pos++;
+  }
+  return lines;
 }
 
 void PlatformStart(int, char **) {}

@@ -46,5 +46,15 @@ extern unsigned long DoubleLargestRead;       // largest size asked of a read
 
 void ResetDouble();
 
+// Runs the driver afresh on the defaults with these parameters and a
+// shell window; returns the boxes it showed.
+std::vector<BoxRecord> RunWithParameters(const std::vector<std::string> &params,
+                                         uint32_t shell = 0x5678);
+
+// A file's lines as the reminder reading is to split them, written apart
+// from it as the tests' reference: CR LF, LF or a lone CR end a line, the
+// last needs none, and a Ctrl-Z at the start of a line ends the file.
+std::vector<std::string> ReferenceLines(const std::string &file);
+
 // The boxes as readable lines, for failure messages and death tests.
 std::string DoubleTranscript();

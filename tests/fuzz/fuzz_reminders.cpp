@@ -21,25 +21,6 @@ static std::vector<BoxRecord> Run(const std::string &file, unsigned long chunk) 
   return DoubleBoxes;
 }
 
-// The file's lines as the reading is to find them: ended by CR LF, LF or
-// a lone CR, the last one without an end; a Ctrl-Z at the start of a
-// line ends the file.
-static std::vector<std::string> Lines(const std::string &file) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < file.size() && file[pos] != '\x1A') {
-    size_t end = file.find_first_of("\r\n", pos);
-    if (end == std::string::npos)
-      end = file.size();
-    lines.push_back(file.substr(pos, end - pos));
-    pos = end;
-    if (pos < file.size() && file[pos++] == '\r' && pos < file.size() &&
-        file[pos] == '\n')
-      pos++;
-  }
-  return lines;
-}
-
 static bool SameBoxes(const std::vector<BoxRecord> &a, const std::vector<BoxRecord> &b) {
   if (a.size() != b.size())
     return false;
@@ -74,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(SameBoxes(boxes, Run(input, 1ul << 30)));
 
   std::vector<BoxRecord> oneByOne;
-  for (const std::string &line : Lines(input)) {
+  for (const std::string &line : ReferenceLines(input)) {
     std::vector<BoxRecord> shown = Run(line + "\n", 1ul << 30);
     oneByOne.insert(oneByOne.end(), shown.begin(), shown.end());
   }
