@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""The terminal program rv3 as a user runs it: texts, reminders, other
+editions, the locked and the unreadable reminder file.
+
+Usage: terminal_test.py RV3 DATA_DIR
+
+Each case copies rv3 into a fresh folder (other editions are looked for
+beside it), lays out the files the case needs, runs it there with
+standard input not a terminal and compares what it prints, and its exit
+status, with the case's expectation.
+"""
+
+import datetime
+import fcntl
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+UNDATED = '[uzel na kapesníku]'
+CODES = ['NE', 'PO', 'UT', 'ST', 'CT', 'PA', 'SO']
+NAMES = ['Neděle', 'Pondělí', 'Úterý', 'Středa', 'Čtvrtek', 'Pátek', 'Sobota']
+OFFER = ('Tato verze programu obsahuje pouze texty pro rok 2003. Podívejte se '
+         'prosím na stránku {} po aktuálnější verzi…\n\nMám zkusit stránku '
+         'rovnou otevřít?')
+
+
+def day_texts(data, month, day):
+    """The two texts of a day as the program shows them: the blanks of the
+    closing reference are no-break spaces."""
+    texts = []
+    with open(os.path.join(data, f'{month:02d}.txt'), encoding='utf-8') as f:
+        for line in f:
+            parts = line.rstrip('\n').split(' ', 2)
+            if len(parts) == 3 and parts[0] == str(day):
+                text = parts[2]
+                open_at = text.rfind('(')
+                texts.append(text[:open_at] + text[open_at:].replace(' ', '\u00a0'))
+    return texts
+
+
+def boxes(*pairs):
+    return ''.join(f'{caption}\n{text}\n\n' for caption, text in pairs)
+
+
+def run_case(rv3, setup, args):
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        holder = setup(folder) if setup else None
+        done = subprocess.run([program] + args, cwd=folder, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=30,
+                              env=dict(os.environ, LC_ALL='C.UTF-8'))
+        if holder:
+            holder.close()
+        started = os.path.join(folder, 'started')
+        # An edition runs on its own: give it a moment to write its record.
+        for _ in range(50):
+            if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'RV4.EXE')):
+                break
+            subprocess.run(['sleep', '0.1'])
+        record = open(started).read() if os.path.exists(started) else None
+        return done.stdout.decode('utf-8', 'replace'), done.returncode, record
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def write_diar(text):
+    def setup(folder):
+        with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
+            f.write(text.encode('cp1250'))
+    return setup
+
+
+def edition_stub(folder):
+    stub = os.path.join(folder, 'RV4.EXE')
+    with open(stub, 'w') as f:
+        f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n')
+    os.chmod(stub, 0o755)
+
+
+def locked_diar(folder):
+    write_diar('Call home\r\n')(folder)
+    held = open(os.path.join(folder, 'DIAR.TXT'), 'rb')
+    fcntl.flock(held, fcntl.LOCK_EX)  # as a writer that locks the file
+    return held
+
+
+def diar_directory(folder):
+    os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # opens, but every read fails
+
+
+def main():
+    rv3, data = sys.argv[1], sys.argv[2]
+    today = NAMES[(datetime.date.today().isoweekday()) % 7]
+    code = CODES[(datetime.date.today().isoweekday()) % 7]
+    other = CODES[(datetime.date.today().isoweekday() + 1) % 7]
+    march20 = day_texts(data, 3, 20)
+    diary = (f'{code} Trash out\r\n20.3. Birthday\r\n{other} Gym\r\n; note\r\n'
+             'Call home\r\n21.3. Tomorrow\r\n')
+    home = OFFER.format('https://ranovka.example.org/')
+    cases = [
+        ('texts of a given day', None, ['20.3.2003'], 0,
+         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
+        ('one box', None, ['20.3.2003', '+'], 0,
+         boxes(('Tarvo 20.3.2003', march20[0] + '\n\n' + march20[1]))),
+        ('invalid parameter', None, ['x'], 0,
+         boxes(('Ranovka 2003', 'Neplatný parametr:  x'))),
+        ('reminders after the texts', write_diar(diary), ['20.3.2003'], 0,
+         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]),
+               (today, 'Trash out'), ('20.3. ', 'Birthday'), (UNDATED, 'Call home'))),
+        ('file locked by a writer', locked_diar, ['20.3.2003'], 0,
+         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
+        ('no edition of 2004: the offer, then reminders', write_diar('Call home\n'),
+         ['1.1.2004'], 0, boxes(('Ranovka 2003', home), (UNDATED, 'Call home'))),
+    ]
+    failures = 0
+    for what, setup, args, status, expected in cases:
+        out, code_, _ = run_case(rv3, setup, args)
+        if out != expected or code_ != status:
+            failures += 1
+            print(f'FAIL {what}: status {code_}\n--- got\n{out}--- expected\n{expected}')
+        else:
+            print(f'ok   {what}')
+
+    # The edition of 2004 beside the program gets the parameters as they
+    # stood, and the run ends without a box.
+    out, status, record = run_case(rv3, edition_stub, ['1.1.2004', '+', '@12'])
+    if out or status != 0 or record != '[1.1.2004][+][@12]':
+        failures += 1
+        print(f'FAIL edition started: status {status}, output {out!r}, started with {record!r}')
+    else:
+        print('ok   edition started')
+
+    # A read error after opening: the runtime error box and its status.
+    out, status, _ = run_case(rv3, diar_directory, ['20.3.2003'])
+    tail = out.split('Tarvo 20.3.2003 NZ\n', 1)[-1]
+    if status != 152 or '\nError\nRuntime error 152 at 0x' not in tail:
+        failures += 1
+        print(f'FAIL read error: status {status}\n{out}')
+    else:
+        print('ok   read error')
+
+    print(f'{failures} failed' if failures else 'all passed')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
