@@ -25,7 +25,9 @@ uint16_t ReadNumber(std::string &text) {
   // point, which reminder captions show as written.
   while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '.'))
     pos++;
-  text = text.substr(pos, 255);
+  text.erase(0, pos); // in place: a reminder line may be long
+  if (text.size() > 255)
+    text.resize(255);
   return value;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
@@ -22,11 +23,36 @@ extern char **environ;
 static int ArgCount;
 static char **ArgValues;
 static int OpenFile = -1;
+static bool Utf8Terminal;
+
+// Whether a locale name gives UTF-8 as its character set, written in any
+// of the ways the C library takes ("C.UTF-8", "cs_CZ.utf8").
+static bool NamesUtf8(const char *name) {
+  const char *dot = std::strchr(name, '.');
+  if (dot == nullptr)
+    return false;
+  std::string codeset;
+  for (const char *p = dot + 1; *p != '\0' && *p != '@'; p++)
+    if (*p != '-' && *p != '_')
+      codeset += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+  return codeset == "utf8";
+}
 
 void PlatformStart(int argc, char **argv) {
   ArgCount = argc;
   ArgValues = argv;
-  std::setlocale(LC_ALL, "");
+  // The terminal's character set is all the program takes from the
+  // locale.  A locale named for UTF-8 is taken at its word: loading it
+  // would cost a tenth of a run.  Any other is loaded and asked.
+  const char *name = nullptr;
+  for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0')
+      break;
+  }
+  Utf8Terminal = name != nullptr && NamesUtf8(name);
+  if (!Utf8Terminal)
+    std::setlocale(LC_CTYPE, "");
 }
 
 DateWords LocalDate() {
@@ -63,13 +89,60 @@ bool ProgramPath(std::string &path) {
 
 uint32_t FindShellWindow() { return 0; }
 
+// Windows-1250 bytes 0x80-0xFF as Unicode, 0 for the five bytes the code
+// page leaves without a character.
+static const uint16_t Cp1250Upper[128] = {
+    0x20AC, 0,      0x201A, 0,      0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0,      0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 88
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0,      0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
+};
+
+// Puts the UTF-8 of one Windows-1250 byte at out and returns its length:
+// "?" for a byte without character, as the iconv path prints it.
+static size_t PutUtf8(unsigned char byte, char *out) {
+  unsigned code = byte < 0x80 ? byte : Cp1250Upper[byte - 0x80];
+  if (byte >= 0x80 && code == 0)
+    code = '?';
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | code >> 6);
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | code >> 12);
+  out[1] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+  out[2] = static_cast<char>(0x80 | (code & 0x3F));
+  return 3;
+}
+
 // Prints Windows-1250 text in the terminal's character set, as a box
 // shows it: up to a zero byte, with a carriage return (or CR LF) starting
 // a new line.  Bytes iconv cannot convert are shown as "?" rather than
 // dropping the rest of the text.  The text goes out a piece at a time, so
 // that a long reminder line costs no copy of itself.
 static void PrintTerminal(const std::string &text) {
-  iconv_t cd = iconv_open(nl_langinfo(CODESET), "CP1250");
+  // A UTF-8 terminal, the usual one, is served from the table above:
+  // iconv would first load a converter module, which takes longer than
+  // all the rest of a run.
+  const char *codeset = nl_langinfo(CODESET);
+  const bool utf8 = Utf8Terminal || std::strcmp(codeset, "UTF-8") == 0;
+  iconv_t cd = utf8 ? reinterpret_cast<iconv_t>(-1) : iconv_open(codeset, "CP1250");
   const size_t size = std::min(text.size(), text.find('\0'));
   char piece[4096];
   size_t i = 0;
@@ -79,6 +152,14 @@ static void PrintTerminal(const std::string &text) {
       if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
         continue;
       piece[n++] = text[i] == '\r' ? '\n' : text[i];
+    }
+    if (utf8) {
+      char buffer[3 * sizeof piece];
+      size_t length = 0;
+      for (size_t k = 0; k < n; k++)
+        length += PutUtf8(static_cast<unsigned char>(piece[k]), buffer + length);
+      std::fwrite(buffer, 1, length, stdout);
+      continue;
     }
     if (cd == reinterpret_cast<iconv_t>(-1)) {
       std::fwrite(piece, 1, n, stdout);

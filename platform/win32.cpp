@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -150,3 +151,12 @@ int CaptureTrace(uint32_t *frames, int max) {
 }
 
 void EndProcess(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+// An exception that nothing catches (the program throws none; memory that
+// runs out would) ends the program through abort(), with the C runtime's
+// box.  The C++ runtime's own handler would first write the exception's
+// name to standard error, which a GUI program has not, and it brings the
+// C++ name demangler along, some 46 KB of the program's file.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+} // namespace __gnu_cxx

@@ -4,7 +4,8 @@
 
 #include "../app/driver.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 const char ReminderFile[] = "DIAR.TXT";
 const char WeekdayCodes[] = "NE PO UT ST CT PA SO ";
@@ -27,14 +28,22 @@ uint16_t ReadWeekday(std::string &text) {
   return static_cast<uint16_t>((found + 1) / 3);
 }
 
-// The file is read through one buffer; a line is gathered in a string
-// that grows with the longest line, never with the file.
+// The file is read through one buffer.  A line that lies whole in it is
+// looked at where it lies; one that runs past its end is gathered in a
+// string that grows with the longest line, never with the file.
 static char Buffer[64 * 1024];
 static size_t BufferPos, BufferEnd;
+// Where the next carriage return and line feed were found in the buffer,
+// or NotKnown after a read.  A found place stays good for every line that
+// starts before it, so that each byte is searched once for each, however
+// the lines end.
+static const size_t NotKnown = ~static_cast<size_t>(0);
+static size_t NextCr, NextLf;
 
 static std::string Hex8(uint32_t value) {
-  char digits[9];
-  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));
+  std::string digits(8, '0');
+  for (int i = 7; i >= 0; i--, value >>= 4)
+    digits[static_cast<size_t>(i)] = "0123456789ABCDEF"[value & 15];
   return digits;
 }
 
@@ -68,34 +77,73 @@ static int PeekByte() {
       FailRead(error);
     BufferPos = 0;
     BufferEnd = static_cast<size_t>(count);
+    NextCr = NextLf = NotKnown;
     if (count == 0)
       return -1;
   }
   return static_cast<unsigned char>(Buffer[BufferPos]);
 }
 
-// Reads one line without its end (CR LF, LF or a lone CR).  False at the
-// end of the file, which a Ctrl-Z at the start of a line also marks.
-static bool ReadLine(std::string &line) {
-  line.clear();
+// The place of the next byte c from BufferPos on, or BufferEnd.
+static size_t NextInBuffer(char c, size_t &found) {
+  if (found == NotKnown || found < BufferPos) {
+    const void *at = std::memchr(Buffer + BufferPos, c, BufferEnd - BufferPos);
+    found = at != nullptr ? static_cast<size_t>(static_cast<const char *>(at) - Buffer)
+                          : BufferEnd;
+  }
+  return found;
+}
+
+// Reads one line without its end (CR LF, LF or a lone CR) and points text
+// and size at its bytes: in the buffer, good until the next read, or in
+// gathered.  False at the end of the file, which a Ctrl-Z at the start of
+// a line also marks.
+static bool ReadLine(const char *&text, size_t &size, std::string &gathered) {
   int next = PeekByte();
   if (next < 0 || next == 0x1A)
     return false;
+  gathered.clear();
+  bool whole = true; // the line lies whole in the buffer
   for (;;) {
-    size_t start = BufferPos;
-    while (BufferPos < BufferEnd && Buffer[BufferPos] != '\r' &&
-           Buffer[BufferPos] != '\n')
-      BufferPos++;
-    line.append(Buffer + start, BufferPos - start);
-    if (BufferPos < BufferEnd) {
-      char end = Buffer[BufferPos++];
+    const size_t start = BufferPos;
+    const size_t stop = std::min(NextInBuffer('\r', NextCr), NextInBuffer('\n', NextLf));
+    const bool ends = stop < BufferEnd;
+    // The LF after a CR that ends the buffer comes with the next read,
+    // which overwrites the line: it is gathered first.
+    if (!whole || !ends || (Buffer[stop] == '\r' && stop + 1 == BufferEnd)) {
+      gathered.append(Buffer + start, stop - start);
+      whole = false;
+    }
+    if (ends) {
+      const char end = Buffer[stop];
+      BufferPos = stop + 1;
       if (end == '\r' && PeekByte() == '\n')
         BufferPos++;
+      text = whole ? Buffer + start : gathered.data();
+      size = whole ? stop - start : gathered.size();
       return true;
     }
-    if (PeekByte() < 0)
+    BufferPos = stop;
+    if (PeekByte() < 0) {
+      text = gathered.data();
+      size = gathered.size();
       return true;
+    }
   }
+}
+
+// A line that begins with a day other than the one shown, and other than
+// one that reads as no day (255, 511 ...), shows no box: a digit is found
+// in no weekday code, and only a line without day is undated.  Most lines
+// of a long file are such, and are passed over here without the copies
+// that reading the whole date takes.  The day counts modulo 256, as
+// ReadDate takes it.
+static bool OtherDay(const char *text, size_t size) {
+  unsigned day = 0;
+  size_t i = 0;
+  for (; i < size && text[i] >= '0' && text[i] <= '9'; i++)
+    day = (day * 10 + static_cast<unsigned>(text[i] - '0')) % 256;
+  return i > 0 && day != CalendarDate.day && day != NoValue;
 }
 
 // Message boxes end a text at a zero byte; so do the reminders, whatever
@@ -144,12 +192,21 @@ void ShowReminders() {
   if (!OpenSharedRead(ReminderFile))
     return; // no file, or one that is being written: nothing to show
   BufferPos = BufferEnd = 0;
-  std::string line;
-  while (ReadLine(line)) {
-    size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos || line[first] == ';')
+  std::string gathered, line;
+  const char *text = nullptr;
+  size_t size = 0;
+  while (ReadLine(text, size, gathered)) {
+    size_t first = 0;
+    while (first < size && text[first] == ' ')
+      first++;
+    if (first == size || text[first] == ';' || OtherDay(text + first, size - first))
       continue;
-    line.erase(0, first);
+    if (text == gathered.data()) { // a long line is not copied again
+      line.swap(gathered);
+      line.erase(0, first);
+    } else {
+      line.assign(text + first, size - first);
+    }
     ShowReminderLine(line);
   }
   CloseFile();

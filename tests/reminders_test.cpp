@@ -81,6 +81,9 @@ TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
       {"\t; note", Monday15March, {{Undated, "\t; note"}}},
       {"255 x", Monday15March, {{Undated, "x"}}},
       {"511 x", Monday15March, {{Undated, "x"}}},
+      {"271 x", Monday15March, {{"271 ", "x"}}},     // 271 leaves 15 modulo 256
+      {"65551 x", Monday15March, {{"65551 ", "x"}}}, // so does 65551
+      {"15.4. x", Monday15March, {}},
       {std::string("PO a\0b", 6), Monday15March, {{"Pond\xECl\xED", "a"}}},
       {"PO " + x300, Monday15March, {{"Pond\xECl\xED", std::string(255, 'x')}}},
       {"Call " + x300, Monday15March, {{Undated, "Call " + x300}}},
@@ -123,9 +126,11 @@ TEST(ShowReminders, ReadsLinesInFileOrderWhateverTheReadSizes) {
        "b",
        {"a", "\x1A"
              "b"}}, // after a blank it is text
+      {"16 a\n15 b\r\n  16 c\r15 d\r\n271 e", {"b", "d", "e"}}, // dated lines
       {"", {}},
   };
-  for (long chunk : {1L << 30, 1L, 2L, 7L})
+  // A read of 5 bytes ends "PO a\r" with its CR, whose LF the next read brings.
+  for (long chunk : {1L << 30, 1L, 2L, 5L, 7L})
     for (const auto &c : cases)
       EXPECT_EQ(Texts(Reminders(c.file, Monday15March, chunk)), c.texts)
           << "file: " << c.file << " chunk " << chunk;

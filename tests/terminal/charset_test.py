@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""The terminal program's output in the terminal's character set.
+
+Usage: charset_test.py RV3
+
+Runs rv3 with a date of 2003 beside a DIAR.TXT of one undated line that
+holds every Windows-1250 byte but the line ends, once for each locale
+setting of the table, and checks the box it prints: in UTF-8 every byte
+becomes its character, the five bytes the code page leaves without one a
+"?"; in the C locale (ASCII) every byte above 0x7F is a "?".  The
+settings follow the order in which LC_ALL, LC_CTYPE and LANG count.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+LINE = b'X' + bytes(b for b in range(1, 256) if b not in (0x0A, 0x0D))
+UNDATED = '[uzel na kapesníku]'
+
+
+def cp1250_as(encoding):
+    def convert(data):
+        return b''.join(bytes([b]).decode('cp1250', errors='replace')
+                        .replace('\ufffd', '?').encode(encoding, errors='replace')
+                        for b in data)
+    return convert
+
+
+UTF8, ASCII = cp1250_as('utf-8'), cp1250_as('ascii')
+CASES = [
+    ({'LC_ALL': 'C.UTF-8'}, UTF8),
+    ({'LC_ALL': 'cs_CZ.utf8'}, UTF8),
+    ({'LC_ALL': 'C'}, ASCII),
+    ({'LANG': 'C.UTF-8'}, UTF8),
+    ({'LC_CTYPE': 'C', 'LANG': 'C.UTF-8'}, ASCII),
+    ({'LC_ALL': 'C', 'LC_CTYPE': 'C.UTF-8'}, ASCII),
+    ({'LC_ALL': '', 'LC_CTYPE': 'C.UTF-8'}, UTF8),
+]
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    rv3 = os.path.abspath(argv[1])
+    failures = 0
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
+            f.write(LINE + b'\r\n')
+        for setting, convert in CASES:
+            env = {k: v for k, v in os.environ.items()
+                   if not k.startswith('LC_') and k != 'LANG'}
+            env.update(setting)
+            locale = ' '.join(f'{k}={v!r}' for k, v in setting.items())
+            done = subprocess.run([rv3, '15.3.2003'], cwd=folder, env=env,
+                                  stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=60)
+            expected = (convert(UNDATED.encode('cp1250')) + b'\n' +
+                        convert(LINE) + b'\n\n')
+            ok = done.returncode == 0 and done.stdout.endswith(expected)
+            print(f'{"ok  " if ok else "FAIL"} {locale}')
+            if not ok:
+                failures += 1
+                tail = done.stdout[-len(expected):]
+                for i, (got, want) in enumerate(zip(tail, expected)):
+                    if got != want:
+                        print(f'  first difference at byte {i}: {got:#04x}, '
+                              f'expected {want:#04x}')
+                        break
+                print(f'  status {done.returncode}, {len(tail)} of '
+                      f'{len(expected)} bytes')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
