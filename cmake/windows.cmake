@@ -50,19 +50,28 @@ set(RV3_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 target_link_options(RV3 PRIVATE ${RV3_LINK_OPTIONS})
 
 if(RV3_TESTS)
-  # Watches a program's message boxes under Wine, for the smoke test.
-  add_executable(boxwatch tests/windows/boxwatch.cpp)
-  target_compile_options(boxwatch PRIVATE -Os)
-  target_link_options(boxwatch PRIVATE ${RV3_LINK_OPTIONS})
+  # The programs of the cases under Wine: the box driver, which runs
+  # RV3.EXE and answers its boxes, and the recorder, which stands for
+  # another edition and for the web browser.
+  add_executable(boxdriver tests/windows/boxdriver.cpp)
+  target_link_libraries(boxdriver PRIVATE gdi32)
+  add_executable(recorder WIN32 tests/windows/recorder.cpp)
+  foreach(tool boxdriver recorder)
+    target_compile_options(${tool} PRIVATE -Os)
+    target_link_options(${tool} PRIVATE ${RV3_LINK_OPTIONS})
+  endforeach()
 
   # The checks of RV3.EXE itself, run on the build machine: its PE header
-  # and resources, and a first run under Wine.
+  # and resources, and its boxes under Wine, case by case.
   enable_testing()
   find_program(SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   add_test(NAME exe_resources
            COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/windows/check_exe.py
                    $<TARGET_FILE:RV3>)
-  add_test(NAME wine_smoke
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/wine_smoke.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(wine_smoke PROPERTIES TIMEOUT 240)
+  add_test(NAME wine_cases
+           COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/windows/wine_cases.py
+                   ${CMAKE_BINARY_DIR} ${RV3_TEXT_DATA} ${RV3_HOME_PAGE})
+  # The script keeps to a limit of its own, below this one, and cleans up.
+  set_tests_properties(wine_cases PROPERTIES TIMEOUT 300)
 endif()
+

@@ -61,8 +61,8 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
   int answer = MessageBoxA(window, text.c_str(), caption.c_str(), style);
   // Windows refuses a box whose owner is no window, as an "@" number of a
   // window that has closed may be: the user would see nothing.  Such a
-  // box is shown without owner.
-  if (answer == 0 && window != NULL && GetLastError() == ERROR_INVALID_WINDOW_HANDLE)
+  // box is shown without owner.  Windows returns 0 then, Wine -1.
+  if (answer <= 0 && window != NULL && GetLastError() == ERROR_INVALID_WINDOW_HANDLE)
     answer = MessageBoxA(NULL, text.c_str(), caption.c_str(), style);
   return answer;
 }
@@ -144,8 +144,9 @@ int CaptureTrace(uint32_t *frames, int max) {
     frames[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(caller));
     return 1;
   }
+  // The chain ends at a zero return address (Wine's thread start has one).
   int stored = 0;
-  for (int i = first; i < found && stored < max; i++)
+  for (int i = first; i < found && stored < max && addresses[i] != NULL; i++)
     frames[stored++] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(addresses[i]));
   return stored;
 }

@@ -11,7 +11,7 @@ if [ "${1:-all}" != native ]; then
     clang libclang-rt-14-dev clang-format googletest libgtest-dev
     python3-pysword python3-pefile
     g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
-    wine wine32:i386 xvfb xauth imagemagick locales
+    wine wine32:i386 xvfb xauth x11-utils fonts-wine imagemagick locales
     zip unzip valgrind hyperfine verse man-db
   )
 fi

@@ -1,0 +1,64 @@
+#!/bin/bash
+# Takes the README's picture: the first box of RV3.EXE 24.12.2003, as
+# Wine shows it on a virtual display, cut out of the screen.
+#
+# Usage: screenshot.sh BUILD_DIR OUT.png
+#
+# Wine's own desktop window draws the box's frame and caption, as Windows
+# does, so no window manager is needed.  The caption's close button is a
+# glyph of Wine's Marlett font (Debian's fonts-wine), which Debian's Wine
+# does not load from where the package puts it, so it is put into the
+# prefix's font folder.  Wine's Tahoma would lack letters of the texts:
+# the system's fonts stand in for it.  The Wine prefix is made afresh in
+# BUILD_DIR/screenshot; every Wine process of it is ended on the way out.
+set -u
+
+fail() {
+  echo "screenshot: $*" >&2
+  exit 1
+}
+
+[ $# -eq 2 ] || { echo "usage: screenshot.sh BUILD_DIR OUT.png" >&2; exit 2; }
+build=$(cd "$1" 2>/dev/null && pwd) || fail "no build directory $1"
+out=$(realpath -m "$2")
+[ -f "$build/RV3.EXE" ] || fail "$build/RV3.EXE is missing: build the windows preset first"
+for tool in wine wineboot wineserver xvfb-run xwininfo import convert; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -f /usr/share/wine/fonts/marlett.ttf ] || fail "Wine's fonts are missing (fonts-wine)"
+
+work=$build/screenshot
+rm -rf "$work"
+mkdir -p "$work/prefix" || fail "cannot make $work"
+cp "$build/RV3.EXE" "$work/" || fail "cannot copy RV3.EXE"
+
+export WINEPREFIX=$work/prefix
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=cs_CZ.UTF-8
+
+trap 'wineserver -k >/dev/null 2>&1' EXIT
+
+cd "$work" || fail "cannot enter $work"
+xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash -c '
+  timeout -k 5 120 wineboot -i >wineboot.log 2>&1 || exit 10
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 12
+  wine explorer /desktop=shot,800x600 RV3.EXE 24.12.2003 >rv3.log 2>&1 &
+  # The box, then a moment for it to be drawn.
+  for i in $(seq 300); do
+    xwininfo -root -tree | grep -q "\"Tarvo 24.12.2003 SZ\"" && break
+    sleep 0.1
+  done
+  sleep 1
+  import -window root screen.png || exit 11
+  wineserver -k
+' >xvfb.log 2>&1
+status=$?
+[ $status -ne 10 ] || fail "wineboot did not make the prefix (see $work/wineboot.log)"
+[ $status -eq 0 ] || fail "taking the picture failed with status $status (see $work/xvfb.log)"
+
+# Cut away the desktop around the box; a small palette keeps the file
+# small, and without time stamps the same picture gives the same file.
+convert screen.png -trim +repage -colors 64 -strip "PNG8:$out" || fail "cannot write $out"
+echo "screenshot: $out"

@@ -1,0 +1,569 @@
+#!/usr/bin/python3
+"""RV3.EXE end to end under Wine: every case of the table below is run
+through the box driver (boxdriver.exe) and its report compared with the
+boxes, answers and exit status that the case expects.
+
+Usage: wine_cases.py BUILD_DIR TEXT_DIR HOME_PAGE [CASE...]
+
+BUILD_DIR is the Windows build, with RV3.EXE, boxdriver.exe and
+recorder.exe; TEXT_DIR the folder of the month files that the program's
+texts were made from; HOME_PAGE the home page address the program was built
+with.  CASE names run only those cases.  Prints one line per case, "ok
+NAME" or "FAIL NAME" with the difference, and exits with status 1 when any
+case failed.  The box driver's report of each case is kept as
+BUILD_DIR/wine-cases/NAME.report.
+
+The script starts itself again under xvfb-run -a, on a virtual display of
+its own, and makes a new Wine prefix in BUILD_DIR/wine-cases, which all
+cases share, one after the other.  Every process it starts is ended on the
+way out, also after its own time limit.
+
+The machine's clock cannot be set for Wine, so the cases give days of 2003
+as date parameters, and what depends on today (the weekday, the year and
+so the other edition) is worked out from the clock when the cases run.
+"""
+
+import datetime
+import difflib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SCREEN = '1280x1024x24'
+SUITE_SECONDS = 270   # the whole run, prefix included
+BOOT_SECONDS = 120    # making the prefix
+CASE_SECONDS = 30     # one case, the box driver's own limit
+RECORD_SECONDS = 10   # for a started program to write its record
+
+WEEKDAY_CODES = ['NE', 'PO', 'UT', 'ST', 'CT', 'PA', 'SO']
+WEEKDAY_NAMES = ['Neděle', 'Pondělí', 'Úterý', 'Středa', 'Čtvrtek', 'Pátek',
+                 'Sobota']
+UNDATED = '[uzel na kapesníku]'
+CAPTION = 'Ranovka 2003'
+PROGRAM_DIR = 'Ranovka 2003'   # with a blank, as under C:\Program Files
+
+
+def wine_env(build):
+    env = dict(os.environ)
+    env.update({
+        'WINEPREFIX': os.path.join(build, 'wine-cases', 'prefix'),
+        'WINEARCH': 'win32',
+        'WINEDEBUG': '-all',
+        # No Mono and no Gecko: their installers would ask on the screen.
+        'WINEDLLOVERRIDES': 'mscoree,mshtml=',
+        # A Czech locale gives Wine the ANSI code page 1250.
+        'LC_ALL': 'cs_CZ.UTF-8',
+    })
+    return env
+
+
+# --- What the program shows -------------------------------------------
+
+def read_texts(folder):
+    """{(month, day): (old, new)} from the month files, with the blanks of
+    each closing reference made no-break spaces, as the program holds
+    them."""
+    texts = {}
+    line_form = re.compile(r'(\d+) (SZ|NZ) (.+)')
+    for month in range(1, 13):
+        path = os.path.join(folder, f'{month:02}.txt')
+        with open(path, encoding='utf-8') as f:
+            for line in f:
+                m = line_form.fullmatch(line.rstrip('\n'))
+                if not m:
+                    continue
+                day, kind, text = int(m.group(1)), m.group(2), m.group(3)
+                ref = text.rindex('(')
+                text = text[:ref] + text[ref:].replace(' ', '\u00a0')
+                pair = texts.setdefault((month, day), ['', ''])
+                pair[0 if kind == 'SZ' else 1] = text
+    return texts
+
+
+def box(caption, text, owner='progman', icon='none', buttons='OK', answer='OK',
+        probe=None):
+    fields = [('owner', owner), ('caption', caption), ('text', text),
+              ('icon', icon), ('buttons', buttons)]
+    if probe is not None:
+        fields.append(('probe', probe))
+    return fields + [('answer', answer)]
+
+
+def day_boxes(texts, label, month, day, owner='progman', probe=None):
+    old, new = texts[(month, day)]
+    return [box(f'Tarvo {label} SZ', old, owner, probe=probe),
+            box(f'Tarvo {label} NZ', new, owner, probe=probe)]
+
+
+def offer(home, owner='progman', answer='No'):
+    text = ('Tato verze programu obsahuje pouze texty pro rok 2003. Podívejte '
+            f'se prosím na stránku {home} po aktuálnější verzi…\r\r'
+            'Mám zkusit stránku rovnou otevřít?')
+    return box(CAPTION, text, owner, 'question', 'Yes No', answer)
+
+
+def invalid(param, owner='progman'):
+    return box(CAPTION, 'Neplatný parametr:  ' + param, owner, 'exclamation')
+
+
+def diar(*lines, end=b''):
+    """A reminder file as the user's editor writes it: Windows-1250, CR LF."""
+    return b''.join(line.encode('cp1250') + b'\r\n' for line in lines) + end
+
+
+def edition_name(year):
+    return 'RV.EXE' if year == 2001 else f'RV{year - 2000}.EXE'
+
+
+# The runtime error box of a failed read of DIAR.TXT.
+ERROR_TEXT = re.compile(r'Runtime error 152 at 0x([0-9A-F]{8})\r\n  0x\1\r\n'
+                        r'(  0x[0-9A-F]{8}\r\n)*\r\n')
+
+
+def long_file():
+    """Some 200 KB of comments, with reminders among them, one of which
+    lies across the first 64 KB."""
+    comment = '; ' + 'x' * 60
+    lines, size = [], 0
+    while size < 65536 - 30:
+        lines.append(comment)
+        size += len(comment) + 2
+    lines[-1] = '; ' + 'x' * (len(comment) - 2 - (size - (65536 - 10)))
+    lines.append('Přes hranici 64 KB')
+    lines += [comment] * 2000
+    lines.append('Uprostřed')
+    lines += [comment] * 1000
+    lines.append('Na konci')   # the last line, without a line end
+    data = diar(*lines)[:-2]
+    assert data.index('Přes'.encode('cp1250')) < 65536 < data.index(b'64 KB')
+    return data
+
+
+def make_cases(texts, home, today):
+    """The table of cases, for the clock's date today."""
+    year, weekday = today.year, (today.weekday() + 1) % 7   # 0 = Sunday
+    code, day_name = WEEKDAY_CODES[weekday], WEEKDAY_NAMES[weekday]
+    other_code = WEEKDAY_CODES[(weekday + 1) % 7]
+    undated = diar('Zavolat domů')
+    browser = 'C:\\tools\\browser.exe'
+
+    cases = []
+
+    def case(name, args, boxes, status=0, **options):
+        cases.append(dict(name=name, args=args, boxes=boxes, status=status, **options))
+
+    # Today, from the clock.
+    today_diar = diar(f'{code} Vynést koš', f'{other_code} Jiný den',
+                      f'{today.day}.{today.month}. Dnes', 'Zavolat domů')
+    today_reminders = [box(day_name, 'Vynést koš'),
+                       box(f'{today.day}.{today.month}. ', 'Dnes'),
+                       box(UNDATED, 'Zavolat domů')]
+    if year == 2003:
+        case('today', '', day_boxes(texts, f'{today.day}.{today.month}.', today.month,
+                                    today.day) + today_reminders, diar=today_diar)
+    else:
+        case('today', '', [offer(home)] + today_reminders, diar=today_diar,
+             answers=['No'], absent=[browser])
+        if year > 2000:
+            # The year's own edition beside the program takes over.
+            case('today_edition', '', [], diar=undated, beside=[edition_name(year)],
+                 records={edition_name(year): [
+                     f'"C:\\cases\\today_edition\\{PROGRAM_DIR}\\{edition_name(year)}" ',
+                     'C:\\cases\\today_edition']})
+
+    # A day of 2003, its texts in two boxes or in one.
+    case('date', '4.3.2003', day_boxes(texts, '4.3.2003', 3, 4))
+    old, new = texts[(3, 20)]
+    case('one_box', '20.3.2003 +', [box('Tarvo 20.3.2003', old + '\r\r' + new)])
+
+    # A parameter without a date: the warning and nothing after it.
+    case('invalid', 'x', [invalid('x')], diar=undated)
+    case('invalid_czech', 'Žluťoučký kůň', [invalid('Žluťoučký kůň')])
+
+    # Owners: a window named by "@", the desktop shell window, none.
+    case('owner_texts', '20.3.2003 @{owner}',
+         day_boxes(texts, '20.3.2003', 3, 20, 'window') +
+         [box(UNDATED, 'Zavolat domů', 'window')], diar=undated, owner=True)
+    case('owner_offer', '1.1.2005 @{owner}',
+         [offer(home, 'window'), box(UNDATED, 'Zavolat domů', 'window')],
+         diar=undated, owner=True, answers=['No'])
+    case('owner_invalid', '@{owner}', [invalid('@{owner}', 'window')], owner=True)
+    case('no_shell', '20.3.2003', day_boxes(texts, '20.3.2003', 3, 20, 'none'),
+         shell=False)
+    # A number that names no window: the boxes are shown without owner.
+    case('owner_gone', '20.3.2003 @1', day_boxes(texts, '20.3.2003', 3, 20, 'none'))
+
+    # The reminder file.
+    case('reminders', '20.3.2003',
+         day_boxes(texts, '20.3.2003', 3, 20) +
+         [box(day_name, 'Vynést koš'), box('20.3. ', 'Narozeniny'),
+          box('20.3.2003 ', 'Návštěva u lékaře'), box('20 ', 'Splátka'),
+          box(UNDATED, 'Zavolat domů')],
+         diar=diar('; Připomínky', '   ; odsazená poznámka', f'{code} Vynést koš',
+                   f'{other_code} Jiný den', '20.3. Narozeniny', '21.3. Zítra',
+                   '20.3.2003 Návštěva u lékaře', '20.3.2004 Jindy', '15 Nájem',
+                   '20 Splátka', '', 'Zavolat domů',
+                   end=b'\x1a' + diar('Za koncem souboru')))
+    case('long_file', '20.3.2003',
+         day_boxes(texts, '20.3.2003', 3, 20) +
+         [box(UNDATED, text) for text in ['Přes hranici 64 KB', 'Uprostřed',
+                                          'Na konci']],
+         diar=long_file())
+    case('diar_held', '20.3.2003', day_boxes(texts, '20.3.2003', 3, 20),
+         diar=undated, lock=True)
+    case('diar_shared', '20.3.2003',
+         day_boxes(texts, '20.3.2003', 3, 20, probe='read ok, write ok') +
+         [box(UNDATED, text, probe='read ok, write error 32')
+          for text in ['Zavolat domů', 'Koupit chleba']],
+         diar=diar('Zavolat domů', 'Koupit chleba'), probe=True)
+    case('read_error', '20.3.2003 @{owner}',
+         day_boxes(texts, '20.3.2003', 3, 20, 'window') +
+         [box('Error', ERROR_TEXT, 'none')],
+         status=152, diar='/proc/self/mem', owner=True)
+
+    # Other editions and the home page.
+    case('edition_2004', '1.1.2004', [], diar=undated, beside=['RV4.EXE'],
+         records={'RV4.EXE': [f'"C:\\cases\\edition_2004\\{PROGRAM_DIR}\\RV4.EXE" 1.1.2004',
+                              'C:\\cases\\edition_2004']})
+    case('edition_broken', '1.1.2004', [offer(home), box(UNDATED, 'Zavolat domů')],
+         diar=undated, beside={'RV4.EXE': b'not a program\r\n'}, answers=['No'])
+    case('offer_yes', '1.1.2005', [offer(home, answer='Yes'),
+                                   box(UNDATED, 'Zavolat domů')],
+         diar=undated, answers=['Yes'], browser=browser,
+         records={browser: [f'"{browser}" "{home}#download"', None]})
+    case('offer_yes_fails', '1.1.2005',
+         [offer(home, answer='Yes'),
+          box(CAPTION, 'Webovou stránku programu se bohužel nepovedlo otevřít…',
+              icon='exclamation'),
+          box(UNDATED, 'Zavolat domů')],
+         diar=undated, answers=['Yes'], browser='C:\\tools\\missing.exe')
+    return cases
+
+
+# --- Running under Wine -----------------------------------------------
+
+class Suite:
+    def __init__(self, build, text_dir, home):
+        self.build, self.home = build, home
+        self.env = wine_env(build)
+        self.work = os.path.join(build, 'wine-cases')
+        self.prefix = self.env['WINEPREFIX']
+        self.drive = os.path.join(self.prefix, 'drive_c')
+        self.texts = read_texts(text_dir)
+        self.scheme = home.split(':', 1)[0]
+        self.keeper = None
+
+    def run(self, args, seconds):
+        """Runs a program to its end; returns its status, standard output
+        and standard error.  The output goes through files: Wine's
+        background programs would keep a pipe open after the program's
+        end."""
+        with open(os.path.join(self.work, 'stdout'), 'w+b') as out, \
+                open(os.path.join(self.work, 'stderr'), 'w+b') as err:
+            status = subprocess.run(args, env=self.env, timeout=seconds,
+                                    stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=err).returncode
+            out.seek(0)
+            err.seek(0)
+            return status, out.read(), err.read().decode(errors='replace')
+
+    def wine(self, *args, seconds=60):
+        return self.run(['wine'] + list(args), seconds)
+
+    def set_browser(self, program):
+        """Makes program the handler of the home page's web addresses."""
+        key = f'HKEY_CLASSES_ROOT\\{self.scheme}\\shell\\open\\command'
+        status, _, errors = self.wine('reg', 'add', key, '/ve', '/d', f'"{program}" "%1"',
+                                      '/f')
+        if status != 0:
+            raise RuntimeError('cannot register the browser: ' + errors)
+
+    def setup(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.prefix)
+        # One server for all the cases, until it is ended on the way out.
+        status, _, errors = self.run(['wineserver', '-p'], 30)
+        if status != 0:
+            raise RuntimeError('cannot start the Wine server: ' + errors)
+        status, _, errors = self.run(['wineboot', '-i'], BOOT_SECONDS)
+        if status != 0:
+            raise RuntimeError('wineboot failed: ' + errors)
+        # No window manager runs on the virtual display, and Wine waits
+        # for one when a window closes, two seconds each box, unless its
+        # windows are left unmanaged.  A program that crashes ends at
+        # once, without the debugger's box that would wait for the time
+        # limit.
+        for key, value, data in [('HKCU\\Software\\Wine\\X11 Driver', 'Managed', 'N'),
+                                 ('HKCU\\Software\\Wine\\WineDbg', 'ShowCrashDialog',
+                                  '0')]:
+            kind = 'REG_DWORD' if data.isdigit() else 'REG_SZ'
+            status, _, errors = self.wine('reg', 'add', key, '/v', value, '/t', kind,
+                                          '/d', data, '/f')
+            if status != 0:
+                raise RuntimeError(f'cannot set {key}\\{value}: {errors}')
+        tools = os.path.join(self.drive, 'tools')
+        os.makedirs(tools)
+        shutil.copy(os.path.join(self.build, 'boxdriver.exe'), tools)
+        shutil.copy(os.path.join(self.build, 'recorder.exe'), os.path.join(tools, 'browser.exe'))
+        # Keeps the desktop from ending between the cases.
+        self.keeper = subprocess.Popen(
+            ['wine', 'C:\\tools\\boxdriver.exe', '-hold', '-t', str(SUITE_SECONDS)],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+
+    def windows_to_unix(self, path):
+        assert path.startswith('C:\\')
+        return os.path.join(self.drive, *path[3:].split('\\'))
+
+    def run_case(self, case):
+        """The differences from what the case expects, as a list of lines."""
+        name = case['name']
+        home = os.path.join(self.drive, 'cases', name)
+        program = os.path.join(home, PROGRAM_DIR)
+        shutil.rmtree(home, ignore_errors=True)
+        os.makedirs(program)
+        shutil.copy(os.path.join(self.build, 'RV3.EXE'), program)
+        beside = case.get('beside', [])
+        for stub in beside:
+            if isinstance(beside, dict):
+                with open(os.path.join(program, stub), 'wb') as f:
+                    f.write(beside[stub])
+            else:
+                shutil.copy(os.path.join(self.build, 'recorder.exe'),
+                            os.path.join(program, stub))
+        win_home = f'C:\\cases\\{name}'
+        content = case.get('diar')
+        if isinstance(content, str):
+            os.symlink(content, os.path.join(home, 'DIAR.TXT'))
+        elif content is not None:
+            with open(os.path.join(home, 'DIAR.TXT'), 'wb') as f:
+                f.write(content)
+        if case.get('browser'):
+            self.set_browser(case['browser'])
+
+        # The records that started programs write, None for a program
+        # that must not start.
+        records = {}
+        wanted = dict(case.get('records', {}))
+        wanted.update((stub, None) for stub in case.get('absent', []))
+        for stub, lines in wanted.items():
+            path = stub if stub.startswith('C:\\') else f'{win_home}\\{PROGRAM_DIR}\\{stub}'
+            log = re.sub(r'\.[^.\\]*$', '', self.windows_to_unix(path)) + '.log'
+            if os.path.exists(log):
+                os.remove(log)
+            records[log] = lines
+
+        command = os.path.join(self.work, f'{name}.cmd')
+        line = f'"{win_home}\\{PROGRAM_DIR}\\RV3.EXE"'
+        if case['args']:
+            line += ' ' + case['args']
+        with open(command, 'wb') as f:
+            f.write(line.encode('cp1250'))
+        args = ['-c', 'Z:' + command.replace('/', '\\'), '-d', win_home,
+                '-t', str(CASE_SECONDS)]
+        if case.get('answers'):
+            args += ['-a', ','.join(case['answers'])]
+        if case.get('owner'):
+            args.append('-owner')
+        if case.get('shell', True):
+            args.append('-progman')
+        if case.get('lock'):
+            args += ['-lock', f'{win_home}\\DIAR.TXT']
+        if case.get('probe'):
+            args += ['-probe', f'{win_home}\\DIAR.TXT']
+        try:
+            status, output, errors = self.wine('C:\\tools\\boxdriver.exe', *args,
+                                               seconds=CASE_SECONDS + 30)
+        except subprocess.TimeoutExpired:
+            return [f'the box driver did not end within {CASE_SECONDS + 30} s']
+
+        # Kept for a look after the run.
+        with open(os.path.join(self.work, f'{name}.report'), 'wb') as f:
+            f.write(output)
+        report = [parse_line(raw) for raw in output.decode('utf-8', 'replace').splitlines()]
+        window = next((value for key, value in report if key == 'window'), None)
+        expected = []
+        for number, fields in enumerate(case['boxes'], 1):
+            expected.append(('box', str(number)))
+            for key, value in fields:
+                if isinstance(value, str) and window is not None:
+                    value = value.replace('{owner}', window)
+                expected.append((key, value))
+        expected.append(('exit', str(case['status'])))
+        actual = [(key, value) for key, value in report if key != 'window']
+        faults = compare(expected, actual)
+        if status != 0:
+            faults.append(f'boxdriver ended with status {status}: {errors.strip()}')
+        for log, lines in records.items():
+            faults += check_record(log, lines)
+        return faults
+
+
+def parse_line(raw):
+    key, _, value = raw.partition(': ')
+    out, i = [], 0
+    while i < len(value):
+        c = value[i]
+        if c == '\\' and i + 1 < len(value):
+            nxt = value[i + 1]
+            if nxt == 'x':
+                out.append(chr(int(value[i + 2:i + 4], 16)))
+                i += 4
+                continue
+            out.append({'r': '\r', 'n': '\n', 't': '\t'}.get(nxt, nxt))
+            i += 2
+            continue
+        out.append(c)
+        i += 1
+    return key, ''.join(out)
+
+
+def shown(value):
+    """A value as the report writes it."""
+    return (value.replace('\\', '\\\\').replace('\r', '\\r').replace('\n', '\\n')
+            .replace('\t', '\\t'))
+
+
+def compare(expected, actual):
+    def same(want, got):
+        if isinstance(want, re.Pattern):
+            return want.fullmatch(got) is not None
+        return want == got
+
+    if len(expected) == len(actual) and all(
+            e[0] == a[0] and same(e[1], a[1]) for e, a in zip(expected, actual)):
+        return []
+    want = [f'{k}: ' + (f'/{v.pattern}/' if isinstance(v, re.Pattern) else shown(v))
+            for k, v in expected]
+    got = [f'{k}: {shown(v)}' for k, v in actual]
+    return list(difflib.unified_diff(want, got, 'expected', 'reported', lineterm=''))
+
+
+def check_record(log, lines):
+    """The record of a started program: its command line, and its working
+    directory unless that is None.  With lines None, there must be none:
+    the program is given RECORD_SECONDS / 10 to show that it was not
+    started."""
+    if lines is None:
+        time.sleep(RECORD_SECONDS / 10)
+        if os.path.exists(log):
+            with open(log, 'rb') as f:
+                return [f'{os.path.basename(log)}: the program was started: '
+                        + repr(f.read().decode('cp1250'))]
+        return []
+    since = time.monotonic()
+    while not os.path.exists(log):
+        if time.monotonic() - since > RECORD_SECONDS:
+            return [f'{os.path.basename(log)}: the program was not started '
+                    f'(no record after {RECORD_SECONDS} s)']
+        time.sleep(0.1)
+    with open(log, 'rb') as f:
+        got = f.read().decode('cp1250').split('\r\n')[:-1]
+    if len(got) != 2:
+        return [f'{os.path.basename(log)}: not a record: {got!r}']
+    faults = []
+    for what, want, have in zip(['command line', 'working directory'], lines, got):
+        if want is not None and want != have:
+            faults.append(f'{os.path.basename(log)}: {what} {have!r}, expected {want!r}')
+    return faults
+
+
+def inner(build, text_dir, home, names):
+    suite = Suite(build, text_dir, home)
+    started = time.monotonic()
+    try:
+        suite.setup()
+        # Wine's own handler would pass the address on to the browser of
+        # the machine.
+        suite.set_browser('C:\\tools\\browser.exe')
+        cases = make_cases(suite.texts, home, datetime.date.today())
+        unknown = set(names) - {case['name'] for case in cases}
+        if unknown:
+            print('unknown cases: ' + ' '.join(sorted(unknown)))
+            return 1
+        failed = 0
+        for case in cases:
+            if names and case['name'] not in names:
+                continue
+            day = datetime.date.today()
+            case_started = time.monotonic()
+            faults = suite.run_case(case)
+            if faults and datetime.date.today() != day:
+                # Midnight passed during the case: once more for the new day.
+                case = next(c for c in make_cases(suite.texts, home, datetime.date.today())
+                            if c['name'] == case['name'])
+                faults = suite.run_case(case)
+            seconds = time.monotonic() - case_started
+            if faults:
+                failed += 1
+                print(f'FAIL {case["name"]} ({seconds:.1f} s)')
+                for fault in faults:
+                    print('    ' + fault)
+            else:
+                print(f'ok   {case["name"]} ({seconds:.1f} s)')
+            sys.stdout.flush()
+        print(f'{failed} of {sum(1 for c in cases if not names or c["name"] in names)} '
+              f'cases failed, {time.monotonic() - started:.0f} s')
+        return 1 if failed else 0
+    finally:
+        subprocess.run(['wineserver', '-k'], env=suite.env, timeout=30)
+        if suite.keeper is not None:
+            suite.keeper.wait(timeout=30)
+
+
+def outer(argv):
+    build, text_dir, home = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3]
+    for file in ['RV3.EXE', 'boxdriver.exe', 'recorder.exe']:
+        if not os.path.isfile(os.path.join(build, file)):
+            print(f'{build}/{file} is missing: build the windows preset first')
+            return 1
+    for tool in ['wine', 'wineboot', 'wineserver', 'xvfb-run']:
+        if shutil.which(tool) is None:
+            print(f'{tool} is not installed (tools/setup.sh installs it)')
+            return 1
+    locales = subprocess.run(['locale', '-a'], stdout=subprocess.PIPE, text=True).stdout
+    if not re.search(r'^cs_CZ\.utf-?8$', locales, re.I | re.M):
+        print('the cs_CZ.UTF-8 locale is missing (tools/setup.sh generates it)')
+        return 1
+    env = wine_env(build)
+    env['RV3_WINE_CASES_INNER'] = '1'
+    # A session of its own, so that a run past the time limit can be
+    # ended whole: xvfb-run, Xvfb, this script and the Wine programs.
+    process = subprocess.Popen(
+        ['xvfb-run', '-a', '-s', f'-screen 0 {SCREEN} -nolisten tcp',
+         sys.executable, os.path.abspath(__file__), build, text_dir, home] + argv[4:],
+        env=env, start_new_session=True)
+    try:
+        status = process.wait(timeout=SUITE_SECONDS)
+    except subprocess.TimeoutExpired:
+        print(f'the cases did not end within {SUITE_SECONDS} s')
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        status = 1
+    finally:
+        # The Wine server detaches itself; it and every program of the
+        # prefix end here, whatever happened above.
+        subprocess.run(['wineserver', '-k'], env=env, timeout=30,
+                       stderr=subprocess.DEVNULL)
+    return status
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__.split('\n\n')[1], file=sys.stderr)
+        return 2
+    if os.environ.get('RV3_WINE_CASES_INNER'):
+        return inner(os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4:])
+    return outer(argv)
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
