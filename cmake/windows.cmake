@@ -75,3 +75,7 @@ if(RV3_TESTS)
   set_tests_properties(wine_cases PROPERTIES TIMEOUT 300)
 endif()
 
+# --- Release package: RV3.EXE, NAVOD.TXT and DIAR.TXT, installed at the
+# prefix's root and packed by CPack into ranovka-2003-<version>.zip.
+include(${CMAKE_SOURCE_DIR}/release/release.cmake)
+# --- end of release package.
