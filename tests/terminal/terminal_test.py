@@ -13,6 +13,8 @@ status, with the case's expectation.
 import datetime
 import fcntl
 import os
+import pty
+import select
 import shutil
 import subprocess
 import sys
@@ -63,6 +65,41 @@ def run_case(rv3, setup, args):
             subprocess.run(['sleep', '0.1'])
         record = open(started).read() if os.path.exists(started) else None
         return done.stdout.decode('utf-8', 'replace'), done.returncode, record
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def ask_on_terminal(rv3, args, answer):
+    """rv3's output when it runs on a terminal that types answer."""
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        empty = os.path.join(folder, 'bin')
+        os.mkdir(empty)
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(folder)
+            os.execve(program, [program] + args,
+                      dict(os.environ, LC_ALL='C.UTF-8', PATH=empty))
+        out = b''
+        sent = False
+        while True:
+            ready, _, _ = select.select([fd], [], [], 10)
+            if not ready:
+                break
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:  # the program has ended
+                break
+            if not chunk:
+                break
+            out += chunk
+            if not sent and b'[a = ano, n = ne]' in out:
+                os.write(fd, answer.encode() + b'\n')
+                sent = True
+        os.waitpid(pid, 0)
+        return out.decode('utf-8', 'replace').replace('\r\n', '\n')
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -142,6 +179,17 @@ def main():
         print(f'FAIL read error: status {status}\n{out}')
     else:
         print('ok   read error')
+
+    # On a terminal the offer asks; "a" opens the page, here with no
+    # xdg-open to be found, which brings the warning box; "n" does not.
+    for answer, opened in (('a', True), ('n', False)):
+        out = ask_on_terminal(rv3, ['1.1.2004'], answer)
+        warned = 'Webovou stránku programu se bohužel nepovedlo otevřít…' in out
+        if '[a = ano, n = ne]' not in out or warned != opened:
+            failures += 1
+            print(f'FAIL offer answered {answer!r} on a terminal:\n{out}')
+        else:
+            print(f'ok   offer answered {answer!r} on a terminal')
 
     print(f'{failures} failed' if failures else 'all passed')
     return 1 if failures else 0
