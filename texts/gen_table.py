@@ -57,10 +57,10 @@ Text = collections.namedtuple(
     'Text', 'file line month day kind text ref book chapter verses')
 
 
-def expand_verses(spec):
+def expand_verses(numbers):
     """'4.7-9' -> [4, 7, 8, 9]; None unless the numbers strictly rise."""
     verses = []
-    for part in spec.split('.'):
+    for part in numbers.split('.'):
         first, _, last = part.partition('-')
         first, last = int(first), int(last or first)
         if (verses and first <= verses[-1]) or last < first or (last == first and '-' in part):
