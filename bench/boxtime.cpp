@@ -27,29 +27,7 @@
 #include <cstring>
 #include <vector>
 
-struct Search {
-  DWORD process;
-  HWND box;
-};
-
-static BOOL CALLBACK CheckWindow(HWND window, LPARAM data) {
-  Search *search = reinterpret_cast<Search *>(data);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char name[16];
-  if (owner == search->process && IsWindowVisible(window) &&
-      GetClassNameA(window, name, sizeof name) > 0 && std::strcmp(name, "#32770") == 0) {
-    search->box = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-static HWND FindBox(DWORD process) {
-  Search search = {process, NULL};
-  EnumWindows(CheckWindow, reinterpret_cast<LPARAM>(&search));
-  return search.box;
-}
+#include "../tests/windows/findbox.h"
 
 // Microseconds to the first box, or -1 when none came.
 static long long TimeOneStart(const char *commandLine, LARGE_INTEGER frequency) {
