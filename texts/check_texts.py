@@ -5,9 +5,11 @@ Usage: check_texts.py [DATA_DIR]   (default: data/2003 beside this file)
 
 Checks the months present (a missing month file is skipped with a note):
 the generator's parse, chapter and verse numbers within the Czech
-numbering, no verse used twice in the year, the average length, and, once
-all twelve months are there, the variety of books and the share of
-lead-ins.  Faults go to stderr as FILE:LINE: message, exit status 1.
+numbering, no verse used twice in the year, the average length, the share
+of texts that repeat a verse of another year's edition (the folders
+beside DATA_DIR named by a year), and, once all twelve months are there,
+the variety of books and the share of lead-ins.  Faults go to stderr as
+FILE:LINE: message, exit status 1.
 """
 
 import os
@@ -22,6 +24,9 @@ VERSE_COUNTS = {b[1]: b[3] for b in canons['leningrad']['ot'] + canons['nrsv']['
 AVERAGE_BYTES = (90, 130)
 MIN_OT_BOOKS, MIN_NT_BOOKS = 30, 20
 LEAD_IN_SHARE = (0.04, 0.15)
+# A new year's edition brings new texts: at most this share of them may
+# cite a verse that another year's edition cites too.
+SHARED_SHARE = 0.10
 
 
 def osis(book):
@@ -35,6 +40,26 @@ def range_fault(t):
     if t.verses[-1] > counts[t.chapter - 1]:
         return f'{t.ref}: {t.book} {t.chapter} has {counts[t.chapter - 1]} verses'
     return None
+
+
+def other_editions(data_dir):
+    """The folders of the other years' texts beside data_dir, oldest first."""
+    data_dir = os.path.abspath(data_dir)
+    parent, own = os.path.split(data_dir)
+    return [os.path.join(parent, name) for name in sorted(os.listdir(parent))
+            if name.isdigit() and name != own
+            and os.path.isdir(os.path.join(parent, name))]
+
+
+def shared_with(texts, folder):
+    """The texts that cite a verse that the edition in folder cites too.
+
+    That edition's own faults are its own check's business."""
+    verses = {(osis(t.book), t.chapter, v)
+              for t in gen_table.read_year(folder, skip_missing=True)[0]
+              for v in t.verses}
+    return [t for t in texts
+            if any((osis(t.book), t.chapter, v) in verses for v in t.verses)]
 
 
 def check(data_dir):
@@ -91,6 +116,15 @@ def check(data_dir):
         f'OT books {len(ot_books)}/39, NT books {len(nt_books)}/27, '
         f'psalms {psalms:.0%} of SZ, lead-ins {lead_ins:.1%}',
     ]
+    for folder in other_editions(data_dir):
+        shared = shared_with(texts, folder)
+        year = os.path.basename(folder)
+        summary.append(f'texts sharing a verse with {year}: {len(shared)} of '
+                       f'{len(texts)} ({len(shared) / len(texts):.1%})')
+        if len(shared) > SHARED_SHARE * len(texts):
+            faults.append(f'{where}: {len(shared)} texts share a verse with '
+                          f'the edition of {year}, at most '
+                          f'{SHARED_SHARE:.0%} wanted')
     return faults, notes, summary
 
 

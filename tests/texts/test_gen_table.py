@@ -88,7 +88,10 @@ class Folder(unittest.TestCase):
     def setUp(self):
         tmp = tempfile.TemporaryDirectory()
         self.addCleanup(tmp.cleanup)
-        self.dir = tmp.name
+        # A year's folder, as in texts/data: the content check compares it
+        # with the other years' folders beside it.
+        self.dir = os.path.join(tmp.name, '2003')
+        os.mkdir(self.dir)
 
 
 class BlockTest(Folder):
@@ -275,11 +278,31 @@ class RefusalTest(Folder):
 
 
 class CheckTest(Folder):
-    def run_check(self):
+    def run_check(self, folder=None):
         err, out = io.StringIO(), io.StringIO()
         with contextlib.redirect_stderr(err), contextlib.redirect_stdout(out):
-            status = check_texts.main(['check_texts.py', self.dir])
+            status = check_texts.main(['check_texts.py', folder or self.dir])
         return status, err.getvalue().splitlines(), out.getvalue()
+
+    def test_other_editions(self):
+        # 2003 is a whole fixture year; 2027's January repeats its first
+        # `shared` texts and cites verses 2003 does not have in the rest.
+        write_year(self.dir)
+        other = os.path.join(os.path.dirname(self.dir), '2027')
+        os.mkdir(other)
+        for shared, faults in [(6, []), (7, ['7 texts share a verse with the edition of 2003'])]:
+            with self.subTest(shared=shared):
+                lines = write_year(other, months=[1])['01.txt']
+                for i in range(1 + shared, len(lines)):
+                    old = lines[i].decode()
+                    ref = f'(Ž 119,{100 + i})' if ' SZ ' in old else f'(L 22,{i})'
+                    lines[i] = (old[:old.rindex('(')] + ref).encode()
+                save(other, '01.txt', lines)
+                status, err, out = self.run_check(other)
+                self.assertEqual([line.split(': ', 1)[1] for line in err if 'skipped' not in line],
+                                 [f + ', at most 10% wanted' for f in faults])
+                self.assertEqual(status, 1 if faults else 0)
+                self.assertIn(f'texts sharing a verse with 2003: {shared} of 62', out)
 
     def test_verses(self):
         # January and February only.  The base texts cite verses 1-3 of
