@@ -1,41 +1,9 @@
-// The driver: the run state, the readers of numbers and dates, and the
-// one pass that every run makes.
+// The driver: the one pass that every run makes, from the command line
+// to the texts, the reminders or another edition.  The run state it
+// writes and the readers it uses are in runstate.h.
 #pragma once
 
-#include "../platform/platform.h"
-
-#include <cstdint>
-#include <string>
-
-const uint16_t EditionYear = 2003; // the one year whose texts we carry
-const uint16_t NoValue = 255;      // what the readers return for nothing
-
-// The run state: written by RunDriver() before any box, then only read.
-extern DateWords CalendarDate; // date to show; weekday stays today's
-extern std::string ParamText;  // the parameters joined by single blanks
-extern uint16_t OwnerWindow;   // owner of every box, 0 for none
-extern bool OneBoxMode;        // both texts in one box
-
-// Reads a leading decimal number and cuts it, and the blanks and points
-// after it, off the front of text.  NoValue and text untouched when text
-// does not begin with a digit.
-uint16_t ReadNumber(std::string &text);
-
-// Reads day, month and year from the front of text.  A missing month or
-// year takes the one in CalendarDate; day is NoValue when text does not
-// begin with a number.  Two-digit years are widened (0-90 to 2000-2090,
-// 91-99 to 1991-1999).
-void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
-
-// The decimal digits of n, without sign, leading zeros or blanks.
-std::string NumberText(unsigned n);
-
-// The owner window number that follows an "@": at most five characters,
-// read as a whole unsigned number or taken as 0.
-uint16_t ReadOwnerNumber(const std::string &chars);
-
-// "Ranovka 2003": the caption of the program's own boxes.
-std::string ProgramCaption();
+#include "runstate.h"
 
 // Shows the invalid-parameter box for ParamText.
 void ShowInvalidParameter();

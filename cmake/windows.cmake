@@ -79,3 +79,6 @@ endif()
 # prefix's root and packed by CPack into ranovka-2003-<version>.zip.
 include(${CMAKE_SOURCE_DIR}/release/release.cmake)
 # --- end of release package.
+
+set_target_properties(rv3logic PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+set_source_files_properties(app/runstate.cpp app/driver.cpp PROPERTIES UNITY_GROUP driver)

@@ -1,9 +1,10 @@
 // Editions of other years: each carries one year's texts and lies beside
-// this program as RV.EXE (2001) or RV<year - 2000>.EXE.  When none can be
-// started, the user is offered the home page, where they can be had.
+// this program as RV.EXE (2001) or RV<year - 2000>.EXE, on a terminal as
+// rv or rv<year - 2000>.  When none can be started, the user is offered
+// the home page, where they can be had.
 #include "editions.h"
 
-#include "../app/driver.h"
+#include "../app/runstate.h"
 
 const char HomePageAddress[] = RV3_HOME_PAGE;
 
@@ -25,7 +26,9 @@ bool StartOtherEdition() {
   std::string path;
   if (!ProgramPath(path))
     return false;
-  std::string name = year == 2001 ? "RV.EXE" : "RV" + NumberText(year - 2000u) + ".EXE";
+  std::string name =
+      year == 2001 ? EDITION_FILE_PREFIX EDITION_FILE_SUFFIX
+                   : EDITION_FILE_PREFIX + NumberText(year - 2000u) + EDITION_FILE_SUFFIX;
   std::string file = ProgramDirectory(path) + name;
   if (file.size() > MaxEditionPath)
     return false;

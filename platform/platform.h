@@ -25,6 +25,18 @@ const unsigned BoxExclamation = 0x30;   // MB_OK | MB_ICONEXCLAMATION
 const unsigned BoxQuestionYesNo = 0x24; // MB_YESNO | MB_ICONQUESTION
 const int AnswerYes = 6;                // IDYES
 
+// How the system names the edition programs beside this one: the
+// edition of year y is the prefix, y - 2000 and the suffix (RV4.EXE,
+// RV27.EXE on Windows; rv4, rv27 on a terminal), that of 2001 the prefix
+// and the suffix alone (RV.EXE, rv).  Literals, so that they join.
+#ifdef _WIN32
+#define EDITION_FILE_PREFIX "RV"
+#define EDITION_FILE_SUFFIX ".EXE"
+#else
+#define EDITION_FILE_PREFIX "rv"
+#define EDITION_FILE_SUFFIX ""
+#endif
+
 // The longest parameter token and program path the program takes.
 const unsigned MaxTokenLength = 254;
 const unsigned MaxPathLength = 254;

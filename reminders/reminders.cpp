@@ -2,7 +2,7 @@
 // each shown in a box of its own when it matches the day.
 #include "reminders.h"
 
-#include "../app/driver.h"
+#include "../app/runstate.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Lookup and display of a day's two texts.
 #include "daytexts.h"
 
-#include "../app/driver.h"
+#include "../app/runstate.h"
 
 #include <cstring>
 

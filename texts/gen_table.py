@@ -3,7 +3,9 @@
 
 Usage: gen_table.py DATA_DIR OUT.cpp
 
-DATA_DIR holds 01.txt ... 12.txt.  Any fault in them is reported as
+DATA_DIR holds 01.txt ... 12.txt and is named by its year (texts/data/2003):
+the year gives the calendar, so 29 February has texts in a leap year only,
+and 365 or 366 days have two texts each.  Any fault in them is reported as
 FILE:LINE: message on stderr, and then nothing is written and the exit
 status is 1.  check_texts.py imports the parse from here.
 """
@@ -14,8 +16,7 @@ import re
 import sys
 import unicodedata
 
-YEAR = 2003
-MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+FIRST_YEAR = 2001  # the first edition; the program names none before
 MONTH_NAMES = ['January', 'February', 'March', 'April', 'May', 'June', 'July',
                'August', 'September', 'October', 'November', 'December']
 KINDS = ['SZ', 'NZ']
@@ -129,8 +130,26 @@ def parse_text(text, kind):
     return faults, (ref, book, int(m.group(2)), verses)
 
 
-def parse_month(path, month):
-    """Reads one month file.  Returns (texts, faults)."""
+def is_leap(year):
+    return year % 4 == 0 and (year % 100 != 0 or year % 400 == 0)
+
+
+def month_days(year):
+    """The number of days of each month of year, January first."""
+    return [31, 29 if is_leap(year) else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+
+
+def folder_year(data_dir):
+    """(year, faults): the year a folder of month files is named by."""
+    name = os.path.basename(os.path.normpath(data_dir))
+    if name.isdigit() and FIRST_YEAR <= int(name) <= 65535:
+        return int(name), []
+    return None, [f'{data_dir}:0: the folder of month files is named by its year, '
+                  f'{FIRST_YEAR} or later, as texts/data/2003']
+
+
+def parse_month(path, year, month):
+    """Reads one month file of year.  Returns (texts, faults)."""
     try:
         with open(path, 'rb') as f:
             data = f.read()
@@ -147,6 +166,7 @@ def parse_month(path, month):
     raw_lines = data.split(b'\n')
     if raw_lines[-1] == b'':
         raw_lines.pop()
+    days = month_days(year)[month - 1]
     texts = []
     first_line = {}  # (day, kind index) -> line
     prev = None
@@ -170,9 +190,9 @@ def parse_month(path, month):
             continue
         day, kind, text = int(form.group(1)), form.group(2), form.group(3)
         key = (day, KINDS.index(kind))
-        if not 1 <= day <= MONTH_DAYS[month - 1]:
-            fault(number, f'day {day}: {MONTH_NAMES[month - 1]} {YEAR} has '
-                  f'{MONTH_DAYS[month - 1]} days')
+        if not 1 <= day <= days:
+            fault(number, f'day {day}: {MONTH_NAMES[month - 1]} {year} has '
+                  f'{days} days')
         elif key in first_line:
             fault(number, f'day {day} {kind} doubled: also at line '
                   f'{first_line[key]}')
@@ -190,7 +210,7 @@ def parse_month(path, month):
 
     # Gaps are reported where the missing lines belong: at the next line
     # present, or at the end of the file.
-    expected = [(d, k) for d in range(1, MONTH_DAYS[month - 1] + 1) for k in (0, 1)]
+    expected = [(d, k) for d in range(1, days + 1) for k in (0, 1)]
     run = []
     for key in expected + [None]:
         if key is not None and key not in first_line:
@@ -212,7 +232,10 @@ def read_year(data_dir, skip_missing=False):
 
     A missing month file is a fault, or, with skip_missing, just left out.
     """
-    texts, faults, present = [], [], []
+    year, faults = folder_year(data_dir)
+    texts, present = [], []
+    if year is None:
+        return texts, faults, present
     for month in range(1, 13):
         path = os.path.join(data_dir, f'{month:02d}.txt')
         if not os.path.exists(path):
@@ -220,7 +243,7 @@ def read_year(data_dir, skip_missing=False):
                 faults.append(f'{path}:0: month file missing')
             continue
         present.append(month)
-        month_texts, month_faults = parse_month(path, month)
+        month_texts, month_faults = parse_month(path, year, month)
         texts += month_texts
         faults += month_faults
     return texts, faults, present

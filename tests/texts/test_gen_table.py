@@ -1,5 +1,6 @@
 """Tests of the daily text table generator and of the content check."""
 
+import calendar
 import contextlib
 import io
 import os
@@ -13,7 +14,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 import check_texts  # noqa: E402
 import gen_table  # noqa: E402
 
-MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+
+
+def month_days(year):
+    """The days of each month of year, from the standard library."""
+    return [calendar.monthrange(year, month)[1] for month in range(1, 13)]
+
 ALL_OT = [b for b, _ in gen_table.OT_BOOKS]
 ALL_NT = [b for b, _ in gen_table.NT_BOOKS]
 
@@ -42,13 +48,15 @@ def fixture_text(n, month, day, kind, books, lead_ins, short):
 
 def write_year(folder, months=range(1, 13), books=(ALL_OT, ALL_NT),
                lead_ins=True, short=False):
-    """Writes valid month files: line 1 a heading, day d SZ on line 2d, NZ
-    on line 2d+1.  Returns {file name: list of byte lines}."""
+    """Writes valid month files for the year the folder is named by: line 1
+    a heading, day d SZ on line 2d, NZ on line 2d+1.  Returns {file name:
+    list of byte lines}."""
+    days = month_days(int(os.path.basename(folder)))
     files = {}
     n = 0
     for month in range(1, 13):
         lines = [f'# month {month}'.encode()]
-        for day in range(1, MONTH_DAYS[month - 1] + 1):
+        for day in range(1, days[month - 1] + 1):
             for kind in ('SZ', 'NZ'):
                 text = fixture_text(n, month, day, kind, books, lead_ins, short)
                 lines.append(f'{day} {kind} {text}'.encode())
@@ -148,6 +156,75 @@ class BlockTest(Folder):
             self.assertEqual(f.read(), first)
         self.assertEqual([n for n in os.listdir(self.dir) if not n.endswith('.txt')],
                          ['table.cpp'])
+
+
+class CalendarTest(unittest.TestCase):
+    """The year the folder is named by gives the days that have texts."""
+
+    def folder(self, name):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        path = os.path.join(tmp.name, name)
+        os.mkdir(path)
+        return path
+
+    def test_days_follow_the_year(self):
+        for year, leap in [(2027, False), (2028, True), (2100, False), (2400, True)]:
+            with self.subTest(year=year):
+                folder = self.folder(str(year))
+                write_year(folder)
+                block, faults = gen_table.table_block(folder)
+                self.assertEqual(faults, [])
+                strings = block.split(b'\0')[:-1]
+                self.assertEqual(len(strings), 744)
+                lacking = {(2, 30), (2, 31), (4, 31), (6, 31), (9, 31), (11, 31)}
+                if not leap:
+                    lacking.add((2, 29))
+                empty = {2 * ((m - 1) * 31 + d - 1) + k for m, d in lacking for k in (0, 1)}
+                self.assertEqual({i for i, t in enumerate(strings) if not t}, empty)
+                self.assertEqual(len(strings) - len(empty), 732 if leap else 730)
+                # 29 February, where the year has it, in slot 59.
+                if leap:
+                    self.assertIn(f'den 29.2. SZ'.encode(), strings[2 * 59])
+
+    def test_refusals_follow_the_year(self):
+        extra = b'29 SZ Hospodin je blizko vsem, kdo volaji. (Gn 5,1)'
+        cases = [  # (year, edit of February's lines, (line, fragment) expected)
+            (2027, lambda lines: lines + [extra], (58, 'day 29: February 2027 has 28 days')),
+            (2100, lambda lines: lines + [extra], (58, 'day 29: February 2100 has 28 days')),
+            (2028, lambda lines: lines[:-2], (57, 'day 29 SZ to day 29 NZ missing')),
+            (2028, lambda lines: lines + [extra.replace(b'29', b'30', 1)],
+             (60, 'day 30: February 2028 has 29 days')),
+        ]
+        for year, edit, (line, fragment) in cases:
+            with self.subTest(year=year, fragment=fragment):
+                folder = self.folder(str(year))
+                files = write_year(folder)
+                save(folder, '02.txt', edit(files['02.txt']))
+                _, faults = gen_table.table_block(folder)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertTrue(faults[0].startswith(f'{folder}/02.txt:{line}: '), faults)
+                self.assertIn(fragment, faults[0])
+
+    def test_folder_named_by_a_year(self):
+        for name in ['texts', '2000', '03', '20O3']:
+            with self.subTest(name=name):
+                folder = self.folder(name)
+                write_year(self.folder('2003'))
+                block, faults = gen_table.table_block(folder)
+                self.assertIsNone(block)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertTrue(faults[0].startswith(f'{folder}:0: the folder of month '
+                                                     'files is named by its year'))
+
+    def test_check_of_a_leap_year(self):
+        folder = self.folder('2028')
+        write_year(folder)
+        err, out = io.StringIO(), io.StringIO()
+        with contextlib.redirect_stderr(err), contextlib.redirect_stdout(out):
+            status = check_texts.main(['check_texts.py', folder])
+        self.assertEqual((status, err.getvalue()), (0, ''))
+        self.assertIn('732 texts in 12 months', out.getvalue())
 
 
 def replace(number, raw):

@@ -1,0 +1,90 @@
+// The run state and the readers of numbers and dates.
+#include "runstate.h"
+
+DateWords CalendarDate;
+std::string ParamText;
+uint16_t OwnerWindow;
+bool OneBoxMode;
+
+static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+uint16_t ReadNumber(std::string &text) {
+  size_t pos = 0;
+  uint16_t value = 0;
+  while (pos < text.size() && IsDigit(text[pos])) {
+    value = static_cast<uint16_t>(value * 10 + (text[pos] - '0'));
+    pos++;
+  }
+  if (pos == 0)
+    return NoValue;
+  // A blank or point that ends the text stays: "15.3." keeps its final
+  // point, which reminder captions show as written.
+  while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '.'))
+    pos++;
+  text.erase(0, pos); // in place: a reminder line may be long
+  if (text.size() > 255)
+    text.resize(255);
+  return value;
+}
+
+void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year) {
+  uint16_t d = ReadNumber(text) % 256;
+  uint16_t m = ReadNumber(text) % 256;
+  uint16_t y = ReadNumber(text);
+  // NoValue is tested after the reduction, so 255 and 511 read as nothing.
+  day = d;
+  month = m == NoValue ? CalendarDate.month : m;
+  year = y == NoValue ? CalendarDate.year : y;
+  if (year <= 90)
+    year += 2000;
+  if (year <= 99)
+    year += 1900;
+}
+
+std::string NumberText(unsigned n) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + n % 10));
+    n /= 10;
+  } while (n != 0);
+  return digits;
+}
+
+static int DigitValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return 99;
+}
+
+uint16_t ReadOwnerNumber(const std::string &chars) {
+  size_t pos = 0;
+  while (pos < chars.size() && (chars[pos] == ' ' || chars[pos] == '\t'))
+    pos++;
+  if (pos < chars.size() && chars[pos] == '+')
+    pos++;
+  unsigned base = 10;
+  if (pos < chars.size() && chars[pos] == '$') {
+    base = 16;
+    pos++;
+  } else if (pos < chars.size() && chars[pos] == '%') {
+    base = 2;
+    pos++;
+  }
+  if (pos == chars.size())
+    return 0;
+  // Five characters hold at most "99999" or "$FFFF": no overflow to fear.
+  unsigned value = 0;
+  for (; pos < chars.size(); pos++) {
+    int digit = DigitValue(chars[pos]);
+    if (digit >= static_cast<int>(base))
+      return 0; // a stray character, a "-" sign, a digit base lacks
+    value = value * base + static_cast<unsigned>(digit);
+  }
+  return static_cast<uint16_t>(value);
+}
+
+std::string ProgramCaption() { return "Ranovka " + NumberText(EditionYear); }

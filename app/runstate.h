@@ -1,0 +1,43 @@
+// The run state and the readers that every part of the program shares.
+//
+// The driver (driver.h) writes the run state once, before any box; the
+// texts, the reminders and the other editions only read it, and use the
+// readers of numbers and dates.  Including this header, not the driver's,
+// keeps the features from depending on the driver that calls them.
+#pragma once
+
+#include "../platform/platform.h"
+
+#include <cstdint>
+#include <string>
+
+// The one year whose texts this edition carries, chosen when it is built.
+const uint16_t EditionYear = RV_EDITION_YEAR;
+const uint16_t NoValue = 255; // what the readers return for nothing
+
+// The run state: written by RunDriver() before any box, then only read.
+extern DateWords CalendarDate; // date to show; weekday stays today's
+extern std::string ParamText;  // the parameters joined by single blanks
+extern uint16_t OwnerWindow;   // owner of every box, 0 for none
+extern bool OneBoxMode;        // both texts in one box
+
+// Reads a leading decimal number and cuts it, and the blanks and points
+// after it, off the front of text.  NoValue and text untouched when text
+// does not begin with a digit.
+uint16_t ReadNumber(std::string &text);
+
+// Reads day, month and year from the front of text.  A missing month or
+// year takes the one in CalendarDate; day is NoValue when text does not
+// begin with a number.  Two-digit years are widened (0-90 to 2000-2090,
+// 91-99 to 1991-1999).
+void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
+
+// The decimal digits of n, without sign, leading zeros or blanks.
+std::string NumberText(unsigned n);
+
+// The owner window number that follows an "@": at most five characters,
+// read as a whole unsigned number or taken as 0.
+uint16_t ReadOwnerNumber(const std::string &chars);
+
+// "Ranovka " and EditionYear: the caption of the program's own boxes.
+std::string ProgramCaption();
