@@ -6,7 +6,6 @@ find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 
 set(RV3_RESOURCES ${CMAKE_SOURCE_DIR}/resources)
 set(RV3_ICON ${CMAKE_BINARY_DIR}/rv3.ico)
-set(RV3_RESOURCE_OBJECT ${CMAKE_BINARY_DIR}/rv3res.o)
 
 # The icon, a 32 x 32 and a 16 x 16 image of 16 colours each, drawn in
 # XPM.  PaletteAlpha makes ImageMagick write 4-bit images with a
@@ -19,35 +18,66 @@ add_custom_command(
   COMMENT "Drawing the program icon"
   VERBATIM)
 
-# The resources go through windres directly: the project's compile options
-# are the C++ compiler's and mean nothing to it.
-add_custom_command(
-  OUTPUT ${RV3_RESOURCE_OBJECT}
-  COMMAND ${CMAKE_RC_COMPILER} -I ${CMAKE_BINARY_DIR} -I ${RV3_RESOURCES}
-          -O coff ${RV3_RESOURCES}/rv3.rc ${RV3_RESOURCE_OBJECT}
-  DEPENDS ${RV3_RESOURCES}/rv3.rc ${RV3_RESOURCES}/rv3.manifest ${RV3_ICON}
-  COMMENT "Compiling the program resources"
-  VERBATIM)
-
-add_executable(RV3 WIN32 app/main.cpp platform/win32.cpp ${RV3_RESOURCE_OBJECT})
-set_target_properties(RV3 PROPERTIES OUTPUT_NAME RV3 SUFFIX .EXE)
-# The Windows DLLs it calls: KERNEL32, USER32 and the C runtime msvcrt come
-# by default, SHELL32 for ShellExecuteA and OLE32 for the COM set-up.
-target_link_libraries(RV3 PRIVATE rv3logic shell32 ole32)
-
 # Small code: unused functions are dropped at the link.  Not so data:
 # GCC for Windows puts each zero-filled variable that -fdata-sections
 # separates into a .data$ section, stored in the file, instead of .bss,
 # which made RV3.EXE larger, not smaller.  Frame pointers stay, since the
 # runtime error box's trace follows them (CaptureTrace).
 set(RV3_CODE_OPTIONS -Os -ffunction-sections -fno-omit-frame-pointer)
-target_compile_options(rv3logic PRIVATE ${RV3_CODE_OPTIONS})
-target_compile_options(RV3 PRIVATE ${RV3_CODE_OPTIONS})
 
 # Static C and C++ runtimes, stripped, unused sections dropped, and a zero
 # time stamp in the PE header so that a rebuild gives the same file.
 set(RV3_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
-target_link_options(RV3 PRIVATE ${RV3_LINK_OPTIONS})
+
+# The run state and the driver were one source file when RV3.EXE 1.11
+# was released; compiled as one unit they give the same code, and the
+# same unwind tables, as then: the 2003 edition keeps its bytes.
+set_source_files_properties(app/runstate.cpp app/driver.cpp PROPERTIES UNITY_GROUP driver)
+
+# The program of the edition of year, with the logic library logic: its
+# version record names the year and the edition's file name, and dates
+# the file by the day its texts were finished.  folder holds the year's
+# month files; what is made for it goes into build.
+function(rv_add_windows_program target logic year folder build)
+  rv_edition_file_name(${year} name)
+  rv_texts_finished(${folder} RV_RC_FILE_VERSION)
+  set(RV_RC_YEAR ${year})
+  set(RV_RC_FILE_NAME ${name})
+  set(RV_RC_VERSION
+      "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${PROJECT_VERSION_TWEAK}")
+  set(RV_RC_PRODUCT_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+  configure_file(${RV3_RESOURCES}/rv3.rc.in ${build}/rv3.rc @ONLY)
+
+  # The resources go through windres directly: the project's compile
+  # options are the C++ compiler's and mean nothing to it.
+  add_custom_command(
+    OUTPUT ${build}/rv3res.o
+    COMMAND ${CMAKE_RC_COMPILER} -I ${CMAKE_BINARY_DIR} -I ${RV3_RESOURCES}
+            -O coff ${build}/rv3.rc ${build}/rv3res.o
+    DEPENDS ${build}/rv3.rc ${RV3_RESOURCES}/rv3.manifest ${RV3_ICON}
+    COMMENT "Compiling the resources of ${name}"
+    VERBATIM)
+
+  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp
+                 ${CMAKE_SOURCE_DIR}/platform/win32.cpp ${build}/rv3res.o)
+  string(REGEX REPLACE "\\.EXE$" "" base ${name})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${base} SUFFIX .EXE
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # The Windows DLLs it calls: KERNEL32, USER32 and the C runtime msvcrt
+  # come by default, SHELL32 for ShellExecuteA and OLE32 for the COM
+  # set-up.
+  target_link_libraries(${target} PRIVATE ${logic} shell32 ole32)
+  set_target_properties(${logic} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_compile_options(${logic} PRIVATE ${RV3_CODE_OPTIONS})
+  target_compile_options(${target} PRIVATE ${RV3_CODE_OPTIONS})
+  target_link_options(${target} PRIVATE ${RV3_LINK_OPTIONS})
+endfunction()
+
+rv_add_windows_program(RV3 rv3logic ${RV_EDITION_YEAR} ${RV3_TEXT_DATA} ${CMAKE_BINARY_DIR})
+foreach(year IN LISTS RV_MORE_EDITIONS)
+  rv_add_windows_program(edition_${year} rv3logic_${year} ${year} ${RV_TEXT_FOLDERS}/${year}
+                         ${CMAKE_BINARY_DIR}/editions/${year})
+endforeach()
 
 if(RV3_TESTS)
   # The programs of the cases under Wine: the box driver, which runs
@@ -61,13 +91,26 @@ if(RV3_TESTS)
     target_link_options(${tool} PRIVATE ${RV3_LINK_OPTIONS})
   endforeach()
 
+  # A second edition beside RV3.EXE, of a leap year far ahead, from
+  # short test texts that name their day: the hand-over both ways.
+  set(RV3_FIXTURE_YEAR 2096)
+  set(RV3_FIXTURE_TEXTS ${CMAKE_BINARY_DIR}/fixture/${RV3_FIXTURE_YEAR})
+  find_program(SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  execute_process(
+    COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/texts/fixture_year.py
+            ${RV3_FIXTURE_TEXTS}
+    COMMAND_ERROR_IS_FATAL ANY)
+  rv_add_logic(rv3logic_fixture ${RV3_FIXTURE_YEAR} ${RV3_FIXTURE_TEXTS}
+               ${CMAKE_BINARY_DIR}/fixture/daily_text_table.cpp)
+  rv_add_windows_program(edition_fixture rv3logic_fixture ${RV3_FIXTURE_YEAR}
+                         ${RV3_FIXTURE_TEXTS} ${CMAKE_BINARY_DIR}/fixture)
+
   # The checks of RV3.EXE itself, run on the build machine: its PE header
   # and resources, and its boxes under Wine, case by case.
   enable_testing()
-  find_program(SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   add_test(NAME exe_resources
            COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/windows/check_exe.py
-                   $<TARGET_FILE:RV3>)
+                   $<TARGET_FILE:RV3> $<TARGET_FILE:edition_fixture>)
   add_test(NAME wine_cases
            COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/windows/wine_cases.py
                    ${CMAKE_BINARY_DIR} ${RV3_TEXT_DATA} ${RV3_HOME_PAGE})
@@ -79,6 +122,3 @@ endif()
 # prefix's root and packed by CPack into ranovka-2003-<version>.zip.
 include(${CMAKE_SOURCE_DIR}/release/release.cmake)
 # --- end of release package.
-
-set_target_properties(rv3logic PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-set_source_files_properties(app/runstate.cpp app/driver.cpp PROPERTIES UNITY_GROUP driver)

@@ -1,5 +1,7 @@
-# The release package of RV3.EXE: a ZIP holding RV3.EXE, the user guide
-# NAVOD.TXT and the sample reminder file DIAR.TXT, all at its root.
+# The release package: a ZIP holding the editions built in this tree
+# (RV3.EXE, and RV27.EXE and the others when RV_EDITIONS names them), the
+# user guide NAVOD.TXT and the sample reminder file DIAR.TXT, all at its
+# root.
 #
 # The two text files are kept here as UTF-8 with LF line ends and turned
 # into Windows-1250 with CR LF, which Notepad on a Czech Windows shows
@@ -28,13 +30,21 @@ foreach(pair "navod.txt;NAVOD.TXT" "diar.txt;DIAR.TXT")
 endforeach()
 add_custom_target(release_texts ALL DEPENDS ${RV3_RELEASE_TEXTS})
 
-install(TARGETS RV3 RUNTIME DESTINATION .)
+set(programs RV3)
+set(years ${RV_EDITION_YEAR})
+foreach(year IN LISTS RV_MORE_EDITIONS)
+  list(APPEND programs edition_${year})
+  list(APPEND years ${year})
+endforeach()
+install(TARGETS ${programs} RUNTIME DESTINATION .)
 install(FILES ${RV3_RELEASE_TEXTS} DESTINATION .)
 
 set(CPACK_GENERATOR External)
 set(CPACK_PACKAGE_NAME ranovka)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-set(CPACK_PACKAGE_FILE_NAME ranovka-2003-${CPACK_PACKAGE_VERSION})
+# ranovka-2003-1.11.zip, ranovka-2003-2027-1.11.zip: the years inside.
+list(JOIN years - years)
+set(CPACK_PACKAGE_FILE_NAME ranovka-${years}-${CPACK_PACKAGE_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "")
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${RV3_RELEASE_DIR}/package.cmake)

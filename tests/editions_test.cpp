@@ -15,17 +15,22 @@ void RunOn(uint16_t year, const std::vector<std::string> &params) {
   RunDriver();
 }
 
+// The logic under test is built for the terminal, which names the
+// editions rv, rv4, rv27; RV3.EXE's names (RV.EXE, RV4.EXE, RV27.EXE)
+// are checked under Wine (tests/windows/wine_cases.py).
 TEST(StartOtherEdition, NamesTheEditionByYear) {
   const struct {
     const char *date;
     const char *commandLine; // nullptr: nothing is started
   } cases[] = {
-      {"1.1.2004", "\"C:\\Bible\\RV4.EXE\" 1.1.2004"},
-      {"1.1.2001", "\"C:\\Bible\\RV.EXE\" 1.1.2001"},
-      {"1.1.2002", "\"C:\\Bible\\RV2.EXE\" 1.1.2002"},
-      {"1.1.2010", "\"C:\\Bible\\RV10.EXE\" 1.1.2010"},
-      {"1.1.04", "\"C:\\Bible\\RV4.EXE\" 1.1.04"},
-      {"1.1.65535", "\"C:\\Bible\\RV63535.EXE\" 1.1.65535"},
+      {"1.1.2004", "\"C:\\Bible\\rv4\" 1.1.2004"},
+      {"1.1.2001", "\"C:\\Bible\\rv\" 1.1.2001"},
+      {"1.1.2002", "\"C:\\Bible\\rv2\" 1.1.2002"},
+      {"1.1.2010", "\"C:\\Bible\\rv10\" 1.1.2010"},
+      {"1.1.2027", "\"C:\\Bible\\rv27\" 1.1.2027"},
+      {"1.1.2099", "\"C:\\Bible\\rv99\" 1.1.2099"},
+      {"1.1.04", "\"C:\\Bible\\rv4\" 1.1.04"},
+      {"1.1.65535", "\"C:\\Bible\\rv63535\" 1.1.65535"},
       {"1.1.2000", nullptr},
       {"1.1.99", nullptr}, // 1999
       {"1.1.100", nullptr},
@@ -49,9 +54,9 @@ TEST(StartOtherEdition, PassesTheParameterTextAsItStands) {
     std::vector<std::string> params;
     const char *commandLine;
   } cases[] = {
-      {{}, "\"C:\\Bible\\RV4.EXE\" "},
-      {{"+"}, "\"C:\\Bible\\RV4.EXE\" "}, // the lone "+" was dropped
-      {{"15.3.", "+", "@1234"}, "\"C:\\Bible\\RV4.EXE\" 15.3. + @1234"},
+      {{}, "\"C:\\Bible\\rv4\" "},
+      {{"+"}, "\"C:\\Bible\\rv4\" "}, // the lone "+" was dropped
+      {{"15.3.", "+", "@1234"}, "\"C:\\Bible\\rv4\" 15.3. + @1234"},
   };
   for (const auto &c : cases) {
     RunOn(2004, c.params);
@@ -65,10 +70,10 @@ TEST(StartOtherEdition, LooksBesideTheProgram) {
     const char *programPath;
     const char *editionPath;
   } cases[] = {
-      {"C:RV3.EXE", "C:RV4.EXE"},
-      {"RV3.EXE", "RV4.EXE"}, // found the way the system finds programs
-      {"C:/Bible/RV3.EXE", "C:/Bible/RV4.EXE"},
-      {"/usr/local/bin/rv3", "/usr/local/bin/RV4.EXE"},
+      {"C:RV3.EXE", "C:rv4"},
+      {"RV3.EXE", "rv4"}, // found the way the system finds programs
+      {"C:/Bible/RV3.EXE", "C:/Bible/rv4"},
+      {"/usr/local/bin/rv3", "/usr/local/bin/rv4"},
   };
   for (const auto &c : cases) {
     ResetDouble();
@@ -95,7 +100,7 @@ TEST(StartOtherEdition, StartsNothingFromAPathThatMayBeCut) {
   // Directory and edition name together too long.
   ResetDouble();
   DoubleDate = DateWords{2004, 1, 1, 4};
-  DoubleProgramPath = "C:\\" + std::string(246, 'd') + "\\RV3.EXE";
+  DoubleProgramPath = "C:\\" + std::string(249, 'd') + "\\RV3.EXE";
   RunDriver();
   EXPECT_TRUE(DoubleStarts.empty());
   ASSERT_EQ(DoubleBoxes.size(), 1u);

@@ -132,19 +132,19 @@ TEST(SplitCommandLine, CutsTokensAt254Characters) {
 // The program path is at most 254 characters; directory and edition file
 // name together may be 255, and a longer path is not started at all.
 TEST(StartOtherEdition, StartsPathsOfUpTo255Characters) {
-  const std::string dir = "C:\\" + std::string(243, 'd') + "\\"; // 247 characters
+  const std::string dir = "C:\\" + std::string(247, 'd') + "\\"; // 251 characters
   const struct {
     const char *date;
     size_t length; // of the edition's path; 0 when nothing is started
   } cases[] = {
-      {"1.1.2004", 254}, // RV4.EXE
-      {"1.1.2010", 255}, // RV10.EXE
-      {"1.1.2100", 0},   // RV100.EXE would make 256
-      {"1.1.65535", 0},  // RV63535.EXE
+      {"1.1.2004", 254}, // rv4 (the terminal's names)
+      {"1.1.2010", 255}, // rv10
+      {"1.1.2100", 0},   // rv100 would make 256
+      {"1.1.65535", 0},  // rv63535
   };
   for (const auto &c : cases) {
     ResetDouble();
-    DoubleProgramPath = dir + "RV3.EXE";
+    DoubleProgramPath = dir + "rv3";
     ASSERT_EQ(DoubleProgramPath.size(), MaxPathLength);
     DoubleParameters = {c.date};
     RunDriver();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release package for Windows users, ranovka-2003-<version>.zip
 # with RV3.EXE, NAVOD.TXT and DIAR.TXT, from a fresh build in build/release.
+# The edition of every other year whose texts are complete in texts/data
+# goes in beside RV3.EXE (ranovka-2003-2027-<version>.zip with RV27.EXE).
 #
 #   tools/release.sh [CMAKE_OPTION...]     e.g. -DRV3_HOME_PAGE=https://...
 #
@@ -28,8 +30,8 @@ build=build/release
 rm -rf "$build"
 # What the tools say goes to standard error; standard output gets the
 # package's path alone.
-cmake --preset windows -B "$build" -DRV3_TESTS=OFF "$@" >&2
+cmake --preset editions -B "$build" -DRV3_TESTS=OFF "$@" >&2
 cmake --build "$build" >&2
 cpack --config "$build/CPackConfig.cmake" -B "$build" >&2
-package=$(ls "$build"/ranovka-2003-*.zip)
+package=$(ls "$build"/ranovka-*.zip)
 echo "$package"

@@ -28,6 +28,6 @@ ctest --preset windows
 # The release package: build it, check its files and the sample reminders
 # against the guide, then rebuild it from two clean clones of HEAD and
 # compare the bytes.
-tools/release.sh
-/usr/bin/python3 tests/release/check_package.py build/release/ranovka-2003-1.11.zip build/native/rv3
+package=$(tools/release.sh)
+/usr/bin/python3 tests/release/check_package.py "$package" build/native/rv3
 tests/release/reproducible.sh

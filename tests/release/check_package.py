@@ -5,8 +5,10 @@ guide to what the program does.
 Usage: check_package.py ZIP RV3
 
 ZIP is the release package, RV3 the terminal build of the same sources.
-The package must hold exactly DIAR.TXT, NAVOD.TXT and RV3.EXE, in that
-order; RV3.EXE a 32-bit GUI program; the two text files Windows-1250
+The package must hold exactly DIAR.TXT, NAVOD.TXT, RV3.EXE and the
+edition of every other year whose twelve month files are in texts/data
+(RV27.EXE for 2027), in the order of their names; each program a 32-bit
+GUI program; the two text files Windows-1250
 (no UTF-8, no byte order mark) with CR LF line ends, as Notepad on any
 Windows reads them.  Then rv3 runs on the package's own DIAR.TXT, and on
 a file of the pitfalls that NAVOD.TXT warns of, on clock dates of 2003
@@ -23,7 +25,23 @@ import sys
 import tempfile
 import zipfile
 
-NAMES = ['DIAR.TXT', 'NAVOD.TXT', 'RV3.EXE']
+TEXT_FOLDERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
+                            'texts', 'data')
+
+
+def edition_names():
+    """The programs the package holds: one for each year whose texts are
+    all there."""
+    names = []
+    for year in os.listdir(TEXT_FOLDERS):
+        folder = os.path.join(TEXT_FOLDERS, year)
+        if year.isdigit() and int(year) >= 2001 and all(
+                os.path.isfile(os.path.join(folder, f'{m:02d}.txt')) for m in range(1, 13)):
+            names.append('RV.EXE' if year == '2001' else f'RV{int(year) - 2000}.EXE')
+    return names
+
+
+NAMES = sorted(['DIAR.TXT', 'NAVOD.TXT'] + edition_names())
 UNDATED = '[uzel na kapesníku]'
 OFFER_START = 'Ranovka 2003\nTato verze programu obsahuje pouze texty pro rok 2003.'
 OFFER_END = 'Mám zkusit stránku rovnou otevřít?\n\n'
@@ -62,8 +80,8 @@ RUNS = [
     # reminders (every year's, not the once line of 2003).
     ('sample', '2003-03-18', ['15.3.2004'], [], OFFER,
      [('15 ', 'Zaplatit nájem'), ('15.3. ', 'Narozeniny Jany'), SAMPLE_UNDATED]),
-    # RV4.EXE beside: started, and nothing else is shown.
-    ('sample', '2003-03-18', ['15.3.2004'], ['RV4.EXE'], None, []),
+    # rv4 (RV4.EXE on Windows) beside: started, and nothing else is shown.
+    ('sample', '2003-03-18', ['15.3.2004'], ['rv4'], None, []),
     # The pitfalls: a number after the date is its year; a leading tab
     # makes a line undated; "Po " reads as Monday; a leading number is a
     # day, the next one a month.
@@ -124,21 +142,21 @@ def check_text_file(name, data):
     return text
 
 
-def check_program(data):
+def check_program(name, data):
     """A 32-bit (i386) Windows GUI program."""
     if data[:2] != b'MZ' or len(data) < 0x40:
-        fault('RV3.EXE: not an MZ executable')
+        fault(f'{name}: not an MZ executable')
         return
     pe = struct.unpack_from('<I', data, 0x3C)[0]
     if data[pe:pe + 4] != b'PE\0\0':
-        fault('RV3.EXE: no PE header')
+        fault(f'{name}: no PE header')
         return
     machine = struct.unpack_from('<H', data, pe + 4)[0]
     subsystem = struct.unpack_from('<H', data, pe + 24 + 68)[0]
     if machine != 0x14C:
-        fault(f'RV3.EXE: machine 0x{machine:X}, not i386')
+        fault(f'{name}: machine 0x{machine:X}, not i386')
     if subsystem != 2:
-        fault(f'RV3.EXE: subsystem {subsystem}, not the Windows GUI')
+        fault(f'{name}: subsystem {subsystem}, not the Windows GUI')
 
 
 def run(rv3, diar_bytes, clock, params, beside):
@@ -194,8 +212,9 @@ def main(argv):
         if names != NAMES:
             fault(f'{archive}: entries {names}, expected {NAMES}')
         files = {name: z.read(name) for name in names if name in NAMES}
-    if 'RV3.EXE' in files:
-        check_program(files['RV3.EXE'])
+    for name in files:
+        if name.endswith('.EXE'):
+            check_program(name, files[name])
     texts = {name: check_text_file(name, files[name])
              for name in ('NAVOD.TXT', 'DIAR.TXT') if name in files}
     if len(texts) < 2:

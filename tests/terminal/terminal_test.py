@@ -60,7 +60,7 @@ def run_case(rv3, setup, args):
         started = os.path.join(folder, 'started')
         # An edition runs on its own: give it a moment to write its record.
         for _ in range(50):
-            if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'RV4.EXE')):
+            if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'rv4')):
                 break
             subprocess.run(['sleep', '0.1'])
         record = open(started).read() if os.path.exists(started) else None
@@ -112,7 +112,7 @@ def write_diar(text):
 
 
 def edition_stub(folder):
-    stub = os.path.join(folder, 'RV4.EXE')
+    stub = os.path.join(folder, 'rv4')
     with open(stub, 'w') as f:
         f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n')
     os.chmod(stub, 0o755)
