@@ -17,6 +17,8 @@
 //   -lock FILE   holds FILE open for writing while the program runs
 //   -probe FILE  tries to open FILE for reading and for writing, sharing
 //                both, while each box is shown
+//   -follow      once the program has ended, waits for a program that it
+//                started and drives that one's boxes too
 //
 // or: boxdriver -hold [-t SECONDS]
 //
@@ -40,6 +42,9 @@
 //   answer: OK
 //   ...
 //   exit: STATUS
+//   started: NAME            (with -follow: the program it started, its
+//   box: ...                  file name; its boxes, numbered on, and its
+//   exit: STATUS              exit status; "started: none" if none came)
 //
 // The owner is the box's owner window, named by the low 16 bits of its
 // handle, which is all a 16-bit handle number keeps.  The icon is told
@@ -60,9 +65,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <string>
+#include <tlhelp32.h>
 #include <vector>
 
 #include "findbox.h"
+
+// How long -follow waits for the started program to appear.
+const DWORD FollowMillis = 10000;
 
 // The static control that holds a message box's text.
 const int BoxTextId = 0xFFFF;
@@ -381,13 +390,95 @@ static int ButtonId(const std::string &name) {
   return 0;
 }
 
+// Reads and answers the boxes of the process until it has ended; boxes
+// counts them on from earlier programs.  0, or the driver's status after
+// a time-out (2) or a box without the button to press (3).
+static int DriveBoxes(DWORD processId, HWND ownWindow, const std::vector<int> &answers,
+                      const char *probeFile, long seconds, size_t &boxes) {
+  for (;;) {
+    if (!TimeLeft()) {
+      EndProgram();
+      Report("timeout", std::to_string(seconds));
+      return 2;
+    }
+    HWND box = FindBox(processId);
+    if (box == NULL) {
+      if (WaitAWhile(20))
+        break;
+      continue;
+    }
+    boxes++;
+    Report("box", std::to_string(boxes));
+    Report("owner", OwnerName(box, ownWindow));
+    Report("caption", Utf8(WindowText(box)));
+    HWND textControl = GetDlgItem(box, BoxTextId);
+    Report("text", textControl != NULL ? Utf8(WindowText(textControl)) : "");
+    Report("icon", IconName(box));
+    std::string names;
+    for (const Button &button : Buttons) {
+      HWND control = GetDlgItem(box, button.id);
+      if (control == NULL || !IsWindowVisible(control))
+        continue;
+      if (!names.empty())
+        names += ' ';
+      names += button.name;
+    }
+    Report("buttons", names);
+    if (probeFile != NULL)
+      Report("probe", "read " + TryOpen(probeFile, GENERIC_READ) + ", write " +
+                          TryOpen(probeFile, GENERIC_WRITE));
+
+    int answer = boxes <= answers.size() ? answers[boxes - 1] : IDOK;
+    HWND button = GetDlgItem(box, answer);
+    const char *answerName = "";
+    for (const Button &known : Buttons)
+      if (known.id == answer)
+        answerName = known.name;
+    if (button == NULL || !IsWindowVisible(button)) {
+      Report("error", std::string("the box has no button ") + answerName);
+      EndProgram();
+      return 3;
+    }
+    Report("answer", answerName);
+    // As if the button were clicked: the box ends with that answer.
+    if (!PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(button)))
+      Fail("PostMessageA");
+    // The next search must not meet this box again.
+    while (IsWindow(box) && TimeLeft())
+      WaitAWhile(10);
+  }
+
+  return 0;
+}
+
+// A process that the process parent started and that still runs, and its
+// file name; 0 when there is none.
+static DWORD StartedBy(DWORD parent, std::string &name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    Fail("CreateToolhelp32Snapshot");
+  PROCESSENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more && found == 0;
+       more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent) {
+      found = entry.th32ProcessID;
+      name = entry.szExeFile;
+    }
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
 int main(int argc, char **argv) {
   if (_setmode(_fileno(stdout), _O_BINARY) == -1)
     Fail("_setmode");
 
   const char *commandFile = NULL, *directory = NULL, *lockFile = NULL, *probeFile = NULL;
   long seconds = 30;
-  bool makeOwner = false, makeShell = false, hold = false;
+  bool makeOwner = false, makeShell = false, hold = false, follow = false;
   std::vector<int> answers;
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
@@ -401,6 +492,10 @@ int main(int argc, char **argv) {
     }
     if (option == "-hold") {
       hold = true;
+      continue;
+    }
+    if (option == "-follow") {
+      follow = true;
       continue;
     }
     if (i + 1 == argc)
@@ -490,60 +585,10 @@ int main(int argc, char **argv) {
   CloseHandle(process.hThread);
 
   size_t boxes = 0;
-  for (;;) {
-    if (!TimeLeft()) {
-      EndProgram();
-      Report("timeout", std::to_string(seconds));
-      return 2;
-    }
-    HWND box = FindBox(process.dwProcessId);
-    if (box == NULL) {
-      if (WaitAWhile(20))
-        break;
-      continue;
-    }
-    boxes++;
-    Report("box", std::to_string(boxes));
-    Report("owner", OwnerName(box, ownWindow));
-    Report("caption", Utf8(WindowText(box)));
-    HWND textControl = GetDlgItem(box, BoxTextId);
-    Report("text", textControl != NULL ? Utf8(WindowText(textControl)) : "");
-    Report("icon", IconName(box));
-    std::string names;
-    for (const Button &button : Buttons) {
-      HWND control = GetDlgItem(box, button.id);
-      if (control == NULL || !IsWindowVisible(control))
-        continue;
-      if (!names.empty())
-        names += ' ';
-      names += button.name;
-    }
-    Report("buttons", names);
-    if (probeFile != NULL)
-      Report("probe", "read " + TryOpen(probeFile, GENERIC_READ) + ", write " +
-                          TryOpen(probeFile, GENERIC_WRITE));
-
-    int answer = boxes <= answers.size() ? answers[boxes - 1] : IDOK;
-    HWND button = GetDlgItem(box, answer);
-    const char *answerName = "";
-    for (const Button &known : Buttons)
-      if (known.id == answer)
-        answerName = known.name;
-    if (button == NULL || !IsWindowVisible(button)) {
-      Report("error", std::string("the box has no button ") + answerName);
-      EndProgram();
-      return 3;
-    }
-    Report("answer", answerName);
-    // As if the button were clicked: the box ends with that answer.
-    if (!PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
-                      reinterpret_cast<LPARAM>(button)))
-      Fail("PostMessageA");
-    // The next search must not meet this box again.
-    while (IsWindow(box) && TimeLeft())
-      WaitAWhile(10);
-  }
-
+  int result =
+      DriveBoxes(process.dwProcessId, ownWindow, answers, probeFile, seconds, boxes);
+  if (result != 0)
+    return result;
   DWORD status = 0;
   if (!GetExitCodeProcess(Program, &status))
     Fail("GetExitCodeProcess");
@@ -551,6 +596,36 @@ int main(int argc, char **argv) {
   Program = NULL;
   if (lock != INVALID_HANDLE_VALUE)
     CloseHandle(lock);
+  Report("exit", std::to_string(status));
+  if (!follow)
+    return 0;
+
+  // The program it started may take a moment to show up in the list; a
+  // program that started none is given FollowMillis to show that.
+  DWORD child = 0;
+  std::string childName;
+  for (DWORD since = GetTickCount();
+       (child = StartedBy(process.dwProcessId, childName)) == 0 &&
+       GetTickCount() - since < FollowMillis && TimeLeft();) {
+    Sleep(50);
+    PumpMessages();
+  }
+  Program = child != 0
+                ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE,
+                              FALSE, child)
+                : NULL;
+  if (Program == NULL) {
+    Report("started", "none");
+    return 0;
+  }
+  Report("started", childName);
+  result = DriveBoxes(child, ownWindow, answers, probeFile, seconds, boxes);
+  if (result != 0)
+    return result;
+  if (!GetExitCodeProcess(Program, &status))
+    Fail("GetExitCodeProcess");
+  CloseHandle(Program);
+  Program = NULL;
   Report("exit", std::to_string(status));
   return 0;
 }

@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Checks the built RV3.EXE: its headers, imports and resources.
 
-Usage: check_exe.py PATH/TO/RV3.EXE
+Usage: check_exe.py PATH/TO/RV3.EXE [PATH/TO/RV96.EXE]
+
+The second, when given, is the edition of 2096 that the tests build from
+their own texts: the same checks, with its year's names in the version
+record, and the same maker and legal notice as RV3.EXE.
 
 Prints one line per fault and exits with status 1 when there is any,
 else prints nothing and exits with 0.  Needs Debian's python3-pefile.
 """
 
+import os
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -20,12 +25,25 @@ CP1250 = 1250
 # The version record's strings that are fixed; the others must be there
 # and hold some Czech text.
 VERSION_STRINGS = {
-    'FileVersion': '20.10.2002',
-    'ProductVersion': '1.11',
-    'ProductName': 'Ranovka 2003',
-    'InternalName': 'Ranovka 2003',
-    'OriginalFilename': 'RV3.EXE',
+    'RV3.EXE': {
+        'FileVersion': '20.10.2002',
+        'ProductVersion': '1.11',
+        'ProductName': 'Ranovka 2003',
+        'InternalName': 'Ranovka 2003',
+        'OriginalFilename': 'RV3.EXE',
+    },
+    # Its texts' folder says they were finished on 1 October 2095.
+    'RV96.EXE': {
+        'FileVersion': '1.10.2095',
+        'ProductVersion': '1.11',
+        'ProductName': 'Ranovka 2096',
+        'InternalName': 'Ranovka 2096',
+        'OriginalFilename': 'RV96.EXE',
+        'FileDescription': 'Denní biblické texty na rok 2096',
+    },
 }
+# What every edition says alike.
+SAME_STRINGS = ['CompanyName', 'LegalCopyright']
 FREE_STRINGS = ['CompanyName', 'LegalCopyright', 'FileDescription']
 VERSION_1_11 = (0x0001000B, 0x00000000)  # 1.11.0.0 as MS, LS words
 
@@ -125,7 +143,8 @@ def check_icon(pe, fault):
         fault(f'APPICON has the images {", ".join(sizes)}, not 32x32 and 16x16')
 
 
-def check_version(pe, fault):
+def check_version(pe, fault, program, strings):
+    """strings gets the version record's strings."""
     records = resources(pe, RT_VERSION).get(1, [])
     if not records:
         fault('no version record')
@@ -154,8 +173,9 @@ def check_version(pe, fault):
         fault(f'translations {translations}, not 0x0405 with code page 1250')
     if not tables:
         return
-    strings = {k.decode('utf-8'): v.decode('utf-8') for k, v in tables[0].entries.items()}
-    for key, expected in VERSION_STRINGS.items():
+    strings.update({k.decode('utf-8'): v.decode('utf-8')
+                    for k, v in tables[0].entries.items()})
+    for key, expected in VERSION_STRINGS[program].items():
         if strings.get(key) != expected:
             fault(f'version string {key} is {strings.get(key)!r}, not {expected!r}')
     for key in FREE_STRINGS:
@@ -203,23 +223,35 @@ def check_manifest(pe, fault):
             fault(f'manifest names an unknown supported system {guid}')
 
 
-def check(path):
-    """The faults of the file at path, as lines of text."""
+def check(path, strings):
+    """The faults of the file at path, as lines of text; strings gets its
+    version strings."""
     faults = []
+    name = os.path.basename(path)
+    if name not in VERSION_STRINGS:
+        return [f'{path}: no version strings known for {name}']
     try:
         pe = pefile.PE(path)
     except (OSError, pefile.PEFormatError) as e:
         return [f'{path}: not a readable PE file: {e}']
-    for part in check_headers, check_imports, check_icon, check_version, check_manifest:
+    for part in check_headers, check_imports, check_icon, check_manifest:
         part(pe, faults.append)
+    check_version(pe, faults.append, name, strings)
     return [f'{path}: {message}' for message in faults]
 
 
 def main(argv):
-    if len(argv) != 2:
-        print('usage: check_exe.py PATH/TO/RV3.EXE', file=sys.stderr)
+    if len(argv) not in (2, 3):
+        print('usage: check_exe.py PATH/TO/RV3.EXE [PATH/TO/RV96.EXE]', file=sys.stderr)
         return 2
-    faults = check(argv[1])
+    strings = [{} for _ in argv[1:]]
+    faults = []
+    for path, found in zip(argv[1:], strings):
+        faults += check(path, found)
+    for key in SAME_STRINGS if len(strings) == 2 else []:
+        if strings[0].get(key) != strings[1].get(key):
+            faults.append(f'{argv[2]}: version string {key} is {strings[1].get(key)!r}, '
+                          f'not {strings[0].get(key)!r} as in {argv[1]}')
     for message in faults:
         print(message)
     return 1 if faults else 0

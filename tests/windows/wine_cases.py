@@ -6,7 +6,8 @@ boxes, answers and exit status that the case expects.
 Usage: wine_cases.py BUILD_DIR TEXT_DIR HOME_PAGE [CASE...]
 
 BUILD_DIR is the Windows build, with RV3.EXE, boxdriver.exe and
-recorder.exe; TEXT_DIR the folder of the month files that the program's
+recorder.exe, and the second edition RV96.EXE made from the test texts
+in BUILD_DIR/fixture/2096; TEXT_DIR the folder of the month files that the program's
 texts were made from; HOME_PAGE the home page address the program was built
 with.  CASE names run only those cases.  Prints one line per case, "ok
 NAME" or "FAIL NAME" with the difference, and exits with status 1 when any
@@ -44,6 +45,8 @@ WEEKDAY_NAMES = ['Neděle', 'Pondělí', 'Úterý', 'Středa', 'Čtvrtek', 'Pát
                  'Sobota']
 UNDATED = '[uzel na kapesníku]'
 CAPTION = 'Ranovka 2003'
+FIXTURE_YEAR = 2096            # the second edition's, a leap year
+FIXTURE_PROGRAM = 'RV96.EXE'
 PROGRAM_DIR = 'Ranovka 2003'   # with a blank, as under C:\Program Files
 
 
@@ -99,15 +102,15 @@ def day_boxes(texts, label, month, day, owner='progman', probe=None):
             box(f'Tarvo {label} NZ', new, owner, probe=probe)]
 
 
-def offer(home, owner='progman', answer='No'):
-    text = ('Tato verze programu obsahuje pouze texty pro rok 2003. Podívejte '
+def offer(home, owner='progman', answer='No', year=2003):
+    text = (f'Tato verze programu obsahuje pouze texty pro rok {year}. Podívejte '
             f'se prosím na stránku {home} po aktuálnější verzi…\r\r'
             'Mám zkusit stránku rovnou otevřít?')
-    return box(CAPTION, text, owner, 'question', 'Yes No', answer)
+    return box(f'Ranovka {year}', text, owner, 'question', 'Yes No', answer)
 
 
-def invalid(param, owner='progman'):
-    return box(CAPTION, 'Neplatný parametr:  ' + param, owner, 'exclamation')
+def invalid(param, owner='progman', year=2003):
+    return box(f'Ranovka {year}', 'Neplatný parametr:  ' + param, owner, 'exclamation')
 
 
 def diar(*lines, end=b''):
@@ -143,8 +146,9 @@ def long_file():
     return data
 
 
-def make_cases(texts, home, today):
-    """The table of cases, for the clock's date today."""
+def make_cases(texts, fixture, home, today):
+    """The table of cases, for the clock's date today.  fixture holds the
+    texts of the second edition."""
     year, weekday = today.year, (today.weekday() + 1) % 7   # 0 = Sunday
     code, day_name = WEEKDAY_CODES[weekday], WEEKDAY_NAMES[weekday]
     other_code = WEEKDAY_CODES[(weekday + 1) % 7]
@@ -241,6 +245,25 @@ def make_cases(texts, home, today):
               icon='exclamation'),
           box(UNDATED, 'Zavolat domů')],
          diar=undated, answers=['Yes'], browser='C:\\tools\\missing.exe')
+
+    # The second edition beside RV3.EXE: each hands the other's year over
+    # with the parameters as they stood, and the one started shows that
+    # day's boxes and the reminders of the same folder.
+    fy, fp = FIXTURE_YEAR, FIXTURE_PROGRAM
+    old, new = fixture[(1, 1)]
+    case('chain_forth', f'1.1.{fy} +', [], diar=undated, editions=[fp],
+         follow=(fp, [box(f'Tarvo 1.1.{fy}', old + '\r\r' + new),
+                      box(UNDATED, 'Zavolat domů')]))
+    case('chain_leap_day', f'29.2.{fy}', [], diar=undated, editions=[fp],
+         follow=(fp, day_boxes(fixture, f'29.2.{fy}', 2, 29) +
+                 [box(UNDATED, 'Zavolat domů')]))
+    case('chain_back', '20.3.2003', [], diar=undated, program=fp, editions=['RV3.EXE'],
+         follow=('RV3.EXE', day_boxes(texts, '20.3.2003', 3, 20) +
+                 [box(UNDATED, 'Zavolat domů')]))
+    # Its own boxes name its year.
+    case('fixture_offer', '1.1.2005', [offer(home, year=fy), box(UNDATED, 'Zavolat domů')],
+         diar=undated, program=fp, answers=['No'])
+    case('fixture_invalid', 'x', [invalid('x', year=fy)], program=fp)
     return cases
 
 
@@ -254,6 +277,7 @@ class Suite:
         self.prefix = self.env['WINEPREFIX']
         self.drive = os.path.join(self.prefix, 'drive_c')
         self.texts = read_texts(text_dir)
+        self.fixture = read_texts(os.path.join(build, 'fixture', str(FIXTURE_YEAR)))
         self.scheme = home.split(':', 1)[0]
         self.keeper = None
 
@@ -326,7 +350,9 @@ class Suite:
         program = os.path.join(home, PROGRAM_DIR)
         shutil.rmtree(home, ignore_errors=True)
         os.makedirs(program)
-        shutil.copy(os.path.join(self.build, 'RV3.EXE'), program)
+        run = case.get('program', 'RV3.EXE')
+        for file in [run] + case.get('editions', []):
+            shutil.copy(os.path.join(self.build, file), program)
         beside = case.get('beside', [])
         for stub in beside:
             if isinstance(beside, dict):
@@ -358,7 +384,7 @@ class Suite:
             records[log] = lines
 
         command = os.path.join(self.work, f'{name}.cmd')
-        line = f'"{win_home}\\{PROGRAM_DIR}\\RV3.EXE"'
+        line = f'"{win_home}\\{PROGRAM_DIR}\\{run}"'
         if case['args']:
             line += ' ' + case['args']
         with open(command, 'wb') as f:
@@ -375,6 +401,8 @@ class Suite:
             args += ['-lock', f'{win_home}\\DIAR.TXT']
         if case.get('probe'):
             args += ['-probe', f'{win_home}\\DIAR.TXT']
+        if case.get('follow'):
+            args.append('-follow')
         try:
             status, output, errors = self.wine('C:\\tools\\boxdriver.exe', *args,
                                                seconds=CASE_SECONDS + 30)
@@ -387,13 +415,22 @@ class Suite:
         report = [parse_line(raw) for raw in output.decode('utf-8', 'replace').splitlines()]
         window = next((value for key, value in report if key == 'window'), None)
         expected = []
-        for number, fields in enumerate(case['boxes'], 1):
-            expected.append(('box', str(number)))
-            for key, value in fields:
-                if isinstance(value, str) and window is not None:
-                    value = value.replace('{owner}', window)
-                expected.append((key, value))
-        expected.append(('exit', str(case['status'])))
+        runs = [(case['boxes'], case['status'])]
+        if case.get('follow'):
+            started, boxes = case['follow']
+            runs.append((boxes, 0))
+        number = 0
+        for index, (boxes, exit_status) in enumerate(runs):
+            if index > 0:
+                expected.append(('started', started))
+            for fields in boxes:
+                number += 1
+                expected.append(('box', str(number)))
+                for key, value in fields:
+                    if isinstance(value, str) and window is not None:
+                        value = value.replace('{owner}', window)
+                    expected.append((key, value))
+            expected.append(('exit', str(exit_status)))
         actual = [(key, value) for key, value in report if key != 'window']
         faults = compare(expected, actual)
         if status != 0:
@@ -480,7 +517,7 @@ def inner(build, text_dir, home, names):
         # Wine's own handler would pass the address on to the browser of
         # the machine.
         suite.set_browser('C:\\tools\\browser.exe')
-        cases = make_cases(suite.texts, home, datetime.date.today())
+        cases = make_cases(suite.texts, suite.fixture, home, datetime.date.today())
         unknown = set(names) - {case['name'] for case in cases}
         if unknown:
             print('unknown cases: ' + ' '.join(sorted(unknown)))
@@ -494,7 +531,8 @@ def inner(build, text_dir, home, names):
             faults = suite.run_case(case)
             if faults and datetime.date.today() != day:
                 # Midnight passed during the case: once more for the new day.
-                case = next(c for c in make_cases(suite.texts, home, datetime.date.today())
+                case = next(c for c in make_cases(suite.texts, suite.fixture, home,
+                                                  datetime.date.today())
                             if c['name'] == case['name'])
                 faults = suite.run_case(case)
             seconds = time.monotonic() - case_started
@@ -517,7 +555,7 @@ def inner(build, text_dir, home, names):
 
 def outer(argv):
     build, text_dir, home = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3]
-    for file in ['RV3.EXE', 'boxdriver.exe', 'recorder.exe']:
+    for file in ['RV3.EXE', FIXTURE_PROGRAM, 'boxdriver.exe', 'recorder.exe']:
         if not os.path.isfile(os.path.join(build, file)):
             print(f'{build}/{file} is missing: build the windows preset first')
             return 1
