@@ -3,7 +3,9 @@
 # limit or its peer in the same run and printed as a ratio.
 #
 #   1. start to first box of RV3.EXE under Wine, against bare_box.exe,
-#      which only calls MessageBoxA once (median of many starts);
+#      which only calls MessageBoxA once (median of many starts), and the
+#      same for every other edition whose texts are in texts/data (RV27.EXE
+#      with a date of 2027);
 #   2. rv3 printing a day's texts, against Debian's verse printing its
 #      verse of the day (mean of many runs);
 #   3. rv3 reading a DIAR.TXT of 100 MB, a million lines of which none
@@ -14,8 +16,8 @@
 #
 # Usage: bench/run.sh
 #
-# Everything is built and kept in build/bench: the two programs (from the
-# native and windows presets, in folders of their own), the bench tools,
+# Everything is built and kept in build/bench: the programs (from the
+# native and editions presets, in folders of their own), the bench tools,
 # the Wine prefix (made on the first run, reused after) and the reminder
 # files.  One Xvfb and one wineserver serve the whole run and are ended
 # at its end.  Environment: BENCH_WINE_ROUNDS (default 150) starts of each
@@ -40,17 +42,27 @@ mkdir -p "$log"
 step() { echo "bench: $*" >&2; }
 
 # --- The programs, as the presets build them.
-step "building rv3 and RV3.EXE"
+step "building rv3, RV3.EXE and the other editions"
 cd "$root"
-for preset in native windows; do
-  cmake --preset "$preset" -B "$out/$preset" -DRV3_TESTS=OFF >"$log/$preset.configure" 2>&1 ||
-    { cat "$log/$preset.configure" >&2; exit 1; }
-  cmake --build "$out/$preset" >"$log/$preset.build" 2>&1 ||
-    { cat "$log/$preset.build" >&2; exit 1; }
+for pair in native:native editions:windows; do
+  preset=${pair%:*} folder=${pair#*:}
+  cmake --preset "$preset" -B "$out/$folder" -DRV3_TESTS=OFF >"$log/$folder.configure" 2>&1 ||
+    { cat "$log/$folder.configure" >&2; exit 1; }
+  cmake --build "$out/$folder" >"$log/$folder.build" 2>&1 ||
+    { cat "$log/$folder.build" >&2; exit 1; }
 done
 rv3=$out/native/rv3
 exe=$out/windows/RV3.EXE
-
+# The other editions, each started with the first day of its year: "RV27.EXE
+# 1.1.2027" and so on, in the order of their years.
+editions=()
+for file in "$out"/windows/RV*.EXE; do
+  name=$(basename "$file")
+  [ "$name" != RV3.EXE ] || continue
+  number=${name#RV}
+  number=${number%.EXE}
+  editions+=("$name 1.1.$((2000 + ${number:-1}))")
+done
 # The bench tools, with the compiler and flags that RV3.EXE is built with,
 # read from the build it was made by.
 tools=$out/tools
@@ -102,21 +114,27 @@ export DISPLAY=:$(head -n1 "$displayfile")
 wine_run=$out/wine/run
 rm -rf "$wine_run"
 mkdir -p "$wine_run" # no DIAR.TXT in it
-cp "$exe" "$tools/bare_box.exe" "$tools/bare_box_res.exe" "$tools/boxtime.exe" "$wine_run/"
+cp "$out"/windows/RV*.EXE "$tools/bare_box.exe" "$tools/bare_box_res.exe" \
+  "$tools/boxtime.exe" "$wine_run/"
 cd "$wine_run"
 (
   # A Czech locale gives Wine the ANSI code page 1250 of the texts.
   export LC_ALL=cs_CZ.UTF-8
+  # One persistent server for the whole run, started before anything of
+  # Wine: made after wineboot, it would meet the server that wineboot
+  # started still running, and fail.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "making the Wine prefix"
-    timeout -k 5 300 wineboot -i >"$log/wineboot" 2>&1
+    timeout -k 5 300 wineboot -i >"$log/wineboot" 2>&1 ||
+      { cat "$log/wineboot" >&2; exit 1; }
   fi
-  wineserver -p
   step "Wine: warming up"
   timeout -k 5 120 wine boxtime.exe 3 "RV3.EXE $date" bare_box.exe >/dev/null
   step "Wine: $wine_rounds starts of each program"
   timeout -k 5 900 wine boxtime.exe "$wine_rounds" "RV3.EXE $date" bare_box.exe \
-    bare_box_res.exe >"$log/boxtime"
+    bare_box_res.exe "${editions[@]}" >"$log/boxtime"
 )
 wineserver -k >/dev/null 2>&1 || true
 
@@ -172,11 +190,12 @@ valgrind --tool=callgrind --callgrind-out-file="$log/callgrind.verse" "$verse" \
 
 # --- The figures.
 python3 - "$log" "$exe" "$out/windows/daily_text_table.cpp" \
-  "$peak_none" "$peak_10" "$peak_100" "$wine_rounds" <<'EOF'
+  "$peak_none" "$peak_10" "$peak_100" "$wine_rounds" "${editions[@]}" <<'EOF'
 import datetime, os, re, statistics, sys
 log, exe, table = sys.argv[1:4]
 peak_none, peak_10, peak_100 = (int(v) for v in sys.argv[4:7])
 rounds = int(sys.argv[7])
+editions = sys.argv[8:]
 
 def means(name):
     """Mean milliseconds of each command, in the order given."""
@@ -212,6 +231,12 @@ row('1.', 'first box under Wine, RV3.EXE / bare MessageBoxA', rv3_box / bare_box
     f'median of {rounds} starts: RV3.EXE {rv3_box:.1f} ms, bare_box {bare_box:.1f} ms; '
     f'bare_box with RV3.EXE\'s resources {res_box:.1f} ms '
     f'(RV3.EXE / that {rv3_box / res_box:.3f})')
+for number, command in enumerate(editions, 3):
+    box = statistics.median(starts[number])
+    row('  ', f'first box under Wine, {command} / bare MessageBoxA', box / bare_box, 1.05,
+        f'median of {rounds} starts: {box:.1f} ms')
+if not editions:
+    print('   no other edition in texts/data (such as 2027): its first box not measured')
 row('2.', 'day\'s texts, rv3 / verse', t_rv3 / t_verse, 1.0,
     f'mean: rv3 {t_rv3:.3f} ms, verse {t_verse:.3f} ms')
 row('3.', 'reading 100 MB of other days, rv3 / wc -l', d_rv3 / d_wc, 3.0,
