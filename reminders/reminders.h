@@ -12,5 +12,7 @@ extern const char *const WeekdayNames[7];
 // to 6 (Saturday), or NoValue with text untouched.
 uint16_t ReadWeekday(std::string &text);
 
-// Shows every line of the reminder file that matches CalendarDate.
+// Shows every line of the reminder file that matches CalendarDate.  The
+// file may be Windows-1250, UTF-8 (with or without a byte-order mark) or
+// UTF-16 with its mark; every line is shown as Windows-1250.
 void ShowReminders();
