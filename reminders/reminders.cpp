@@ -20,6 +20,15 @@ uint16_t ReadWeekday(std::string &text) {
   for (char &c : t)
     if (c >= 'a' && c <= 'z')
       c = static_cast<char>(c - 'a' + 'A');
+  // Czech writes Tuesday and Thursday "ÚT" and "ČT": these two, in either
+  // case, count as UT and CT when a blank follows or the line ends there.
+  // Only they do: a lone "Č", or "O Úterý", still finds no code.
+  if (t.size() >= 2 && t[1] == 'T' && (t.size() == 2 || t[2] == ' ')) {
+    if (t[0] == '\xDA' || t[0] == '\xFA') // Ú, ú
+      t[0] = 'U';
+    else if (t[0] == '\xC8' || t[0] == '\xE8') // Č, č
+      t[0] = 'C';
+  }
   size_t found = t.empty() ? std::string::npos : std::string(WeekdayCodes).find(t);
   if (found == std::string::npos)
     return NoValue;

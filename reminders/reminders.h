@@ -9,7 +9,8 @@ extern const char WeekdayCodes[]; // "NE PO UT ST CT PA SO "
 extern const char *const WeekdayNames[7];
 
 // Reads a weekday code from the front of text and cuts it off: 0 (Sunday)
-// to 6 (Saturday), or NoValue with text untouched.
+// to 6 (Saturday), or NoValue with text untouched.  The Czech "ÚT" and
+// "ČT" are read as UT and CT.
 uint16_t ReadWeekday(std::string &text);
 
 // Shows every line of the reminder file that matches CalendarDate.  The

@@ -223,9 +223,11 @@ const struct {
 
 // What a Thursday, 15 March, shows of them.
 const std::vector<Shown> KindsShown = {
-    {Undated, "\xC8T Tr\xE9nink"},         {Undated, "\xFAt Zkou\x9Aka sboru"},
-    {"15.3. ", "Narozeniny Ji\xF8\xEDho"}, {Undated, "Zavolat dom\xF9 \x84hned\x93"},
-    {Undated, "\x8Aipka ? tady"},          {Undated, "Dort ?"},
+    {"\xC8tvrtek", "Tr\xE9nink"},
+    {"15.3. ", "Narozeniny Ji\xF8\xEDho"},
+    {Undated, "Zavolat dom\xF9 \x84hned\x93"},
+    {Undated, "\x8Aipka ? tady"},
+    {Undated, "Dort ?"},
 };
 
 TEST(ShowReminders, ShowsTheSameBoxesInEveryFormOfTheFile) {
@@ -321,10 +323,10 @@ TEST(ShowReminders, TellsUtf8OnTheWholeLineWhereTheBufferCutsIt) {
     std::string file;
     std::string caption, text;
   } cases[] = {
-      {"the first sequence cut", comment(buffer - 1) + "\xC4\x8CT a\xC5\xAF\r\n", Undated,
-       "\xC8T a\xF9"},
-      {"the last sequence cut", comment(buffer - 6) + "\xC4\x8CT a\xC5\xAF\r\n", Undated,
-       "\xC8T a\xF9"},
+      {"the first sequence cut", comment(buffer - 1) + "\xC4\x8CT a\xC5\xAF\r\n",
+       "\xC8tvrtek", "a\xF9"},
+      {"the last sequence cut", comment(buffer - 6) + "\xC4\x8CT a\xC5\xAF\r\n",
+       "\xC8tvrtek", "a\xF9"},
       {"no UTF-8 after the cut", comment(buffer - 6) + "\xC4\x8CT a\xC5\xAF \xE9\r\n",
        Undated, "\xC4\x8CT a\xC5\xAF \xE9"},
       {"a long line cut", x + "\xC5\xAF", Undated, x + "\xF9"},
@@ -346,9 +348,26 @@ TEST(ReadWeekday, FindsTheCodeGroupOrNothing) {
     uint16_t weekday;
     std::string rest;
   } cases[] = {
-      {"NE x", 0, "x"},        {"so", 6, ""},     {"E P", 0, ""},
+      {"NE x", 0, "x"},
+      {"so", 6, ""},
+      {"E P", 0, ""},
       {" PO", 1, ""}, // found at 3, in the group of PO
-      {"POZ", NoValue, "POZ"}, {"", NoValue, ""}, {"X", NoValue, "X"},
+      {"POZ", NoValue, "POZ"},
+      {"", NoValue, ""},
+      {"X", NoValue, "X"},
+      // The Czech codes of Tuesday and Thursday, in either case; no other
+      // place of a "Ú" or "Č".
+      {"\xDAT x", 2, "x"},
+      {"\xFAt", 2, ""},
+      {"\xDAt x", 2, "x"},
+      {"\xC8T", 4, ""},
+      {"\xE8t x", 4, "x"},
+      {"\xC8Tx", NoValue, "\xC8Tx"},
+      {"\xC8", NoValue, "\xC8"},
+      {"\xDA x", NoValue, "\xDA x"},
+      {"O \xDAter\xFD", NoValue, "O \xDAter\xFD"},
+      {"T \xC8T", NoValue, "T \xC8T"},
+      {"\xC8tvrtek", NoValue, "\xC8tvrtek"},
   };
   for (const auto &c : cases) {
     std::string text = c.text;
