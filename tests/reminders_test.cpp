@@ -202,6 +202,37 @@ TEST(ShowRemindersDeathTest, ReadErrorEndsTheRunWithTheRuntimeErrorBox) {
 const char Utf8Mark[] = "\xEF\xBB\xBF";
 const std::string Utf16LeMark("\xFF\xFE"), Utf16BeMark("\xFE\xFF");
 
+TEST(ShowRemindersDeathTest, ReadErrorInAnyFormIsTheRuntimeErrorBox) {
+  // On the first read, where the form is told, and within UTF-16 units.
+  const struct {
+    std::string file;
+    long failAt;
+    const char *before; // the boxes shown before the error box
+  } cases[] = {
+      {"PO a\nPO b\n", 0, ""},
+      {Utf16LeMark + Utf16Of(u"PO a\nPO b", false), 13,
+       "\\[owner 1234 style 0x00\\] Pond.l. \\| a\n"},
+      {Utf8Mark + std::string("PO a\nPO b"), 2, ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EXIT(
+        {
+          ResetDouble();
+          DoubleFileExists = true;
+          DoubleFileContent = c.file;
+          DoubleReadChunk = 1;
+          DoubleFailAt = c.failAt;
+          DoubleReadError = 21;
+          CalendarDate = Monday15March;
+          OwnerWindow = 1234;
+          ShowReminders();
+        },
+        ::testing::ExitedWithCode(152),
+        std::string("^") + c.before +
+            "\\[owner 0 style 0x00\\] Error \\| Runtime error 152 at ")
+        << "fails at " << c.failAt;
+}
+
 // One line of each kind, as Windows-1250 and as Unicode.  A character
 // that Windows-1250 lacks is "?" in the former.
 const struct {
