@@ -47,20 +47,15 @@ def boxes(*pairs):
     return ''.join(f'{caption}\n{text}\n\n' for caption, text in pairs)
 
 
-def run_case(rv3, setup, args, clock=None):
-    """rv3's output, status and the started edition's record, run in a
-    folder of its own on the real clock, or on a day of clock (faketime)."""
+def run_case(rv3, setup, args):
     folder = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
         program = os.path.join(folder, 'rv3')
         shutil.copy(rv3, program)
         holder = setup(folder) if setup else None
-        command = [program] + args
-        if clock:
-            command = ['faketime', f'{clock} 10:00:00'] + command
-        done = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL,
+        done = subprocess.run([program] + args, cwd=folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30,
-                              env=dict(os.environ, LC_ALL='C.UTF-8', TZ='UTC'))
+                              env=dict(os.environ, LC_ALL='C.UTF-8'))
         if holder:
             holder.close()
         started = os.path.join(folder, 'started')
@@ -135,14 +130,17 @@ def diar_directory(folder):
     os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # opens, but every read fails
 
 
-# One line of each kind, and what rv3 shows of them on Thursday, 20 March
-# 2003, in whatever form the file is saved.
+# One line of each kind, and what rv3 shows of them for 20 March 2003, in
+# whatever form the file is saved: the weekly line of today's weekday, if
+# there is one (the sanitizers' build cannot run under faketime), and the
+# others.  A Czech code that failed would show its line on every day.
 KINDS = ['; Poznámka', '  ; odsazená', '', 'ČT Trénink', 'út Zkouška sboru',
          'PO Vynést koš', '20.3. Narozeniny Jiřího', '21.3. Zítra', 'Zavolat domů „hned“',
          'Šipka → tady', 'Dort \U0001F382']
-KINDS_SHOWN = [('Čtvrtek', 'Trénink'), ('20.3. ', 'Narozeniny Jiřího'),
-               (UNDATED, 'Zavolat domů „hned“'), (UNDATED, 'Šipka ? tady'),
-               (UNDATED, 'Dort ?')]
+WEEKLY_SHOWN = {4: ('Čtvrtek', 'Trénink'), 2: ('Úterý', 'Zkouška sboru'),
+                1: ('Pondělí', 'Vynést koš')}
+OTHERS_SHOWN = [('20.3. ', 'Narozeniny Jiřího'), (UNDATED, 'Zavolat domů „hned“'),
+                (UNDATED, 'Šipka ? tady'), (UNDATED, 'Dort ?')]
 UTF8_MARK = b'\xef\xbb\xbf'
 
 
@@ -151,7 +149,7 @@ def kinds_file(encode):
 
 
 def forms():
-    """(what, file, boxes after those of KINDS_SHOWN)."""
+    """(what, file, boxes after those of KINDS)."""
     cp1250 = lambda text: text.encode('cp1250', 'replace')
     utf8 = lambda text: text.encode('utf-8')
     mixed = b''.join((utf8 if i % 2 else cp1250)(line) + b'\r\n'
@@ -178,14 +176,15 @@ def forms():
 def check_forms(rv3, data):
     """The same boxes from every form of the file; the failures."""
     texts = day_texts(data, 3, 20)
+    weekly = WEEKLY_SHOWN.get(datetime.date.today().isoweekday() % 7)
     failures = 0
     for what, diary, more in forms():
         def setup(folder, diary=diary):
             with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
                 f.write(diary)
-        out, status, _ = run_case(rv3, setup, [], clock='2003-03-20')
-        expected = boxes(('Tarvo 20.3. SZ', texts[0]), ('Tarvo 20.3. NZ', texts[1]),
-                         *KINDS_SHOWN, *more)
+        out, status, _ = run_case(rv3, setup, ['20.3.2003'])
+        expected = boxes(('Tarvo 20.3.2003 SZ', texts[0]), ('Tarvo 20.3.2003 NZ', texts[1]),
+                         *([weekly] if weekly else []), *OTHERS_SHOWN, *more)
         if out != expected or status != 0:
             failures += 1
             print(f'FAIL DIAR.TXT as {what}: status {status}\n--- got\n{out}'
