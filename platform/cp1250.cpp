@@ -2,6 +2,7 @@
 #include "cp1250.h"
 
 #include <algorithm>
+#include <cstring>
 
 // Windows-1250 bytes 0x80-0xFF as Unicode, 0 for the five bytes the code
 // page leaves without a character.  The bytes below 0x80 are ASCII.
@@ -112,13 +113,24 @@ long ReadUtf8(const char *text, size_t size, size_t &length) {
   return code;
 }
 
+// The length of the run of ASCII at the front of text.  Most reminder
+// lines are mostly ASCII, and every line of a file without a mark is
+// tested: the run is passed over eight bytes at a time.
+static size_t AsciiRun(const char *text, size_t size) {
+  size_t i = 0;
+  for (uint64_t eight; i + 8 <= size; i += 8) {
+    std::memcpy(&eight, text + i, 8);
+    if ((eight & 0x8080808080808080u) != 0)
+      break;
+  }
+  while (i < size && static_cast<unsigned char>(text[i]) < 0x80)
+    i++;
+  return i;
+}
+
 bool IsUtf8Text(const char *text, size_t size) {
   bool high = false;
-  for (size_t i = 0; i < size;) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      i++;
-      continue;
-    }
+  for (size_t i = AsciiRun(text, size); i < size; i += AsciiRun(text + i, size - i)) {
     size_t length = 0;
     if (ReadUtf8(text + i, size - i, length) < 0)
       return false;
