@@ -214,6 +214,30 @@ static long PeekUnit(bool bigEndian) {
   return AheadUnit;
 }
 
+// Adds to gathered, as Windows-1250, the units that lie whole in the
+// buffer up to the next line end or surrogate, which TakeUnit reads one at
+// a time: most of a line, taken here at a fraction of the cost.
+static void TakeUtf16Run(bool bigEndian, std::string &gathered) {
+  if (AheadUnit != NoUnit)
+    return;
+  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(Buffer);
+  const size_t high = bigEndian ? 0 : 1; // the place of the high byte in a unit
+  char run[256];
+  size_t count = 0, pos = BufferPos;
+  for (; pos + 1 < BufferEnd; pos += 2) {
+    const unsigned unit = bytes[pos + high] << 8 | bytes[pos + 1 - high];
+    if (unit == '\r' || unit == '\n' || (unit >= 0xD800 && unit <= 0xDFFF))
+      break;
+    run[count++] = unit < 0x80 ? static_cast<char>(unit) : Cp1250OfUnicode(unit);
+    if (count == sizeof run) {
+      gathered.append(run, count);
+      count = 0;
+    }
+  }
+  gathered.append(run, count);
+  BufferPos = pos;
+}
+
 // ReadLine for a UTF-16 file: the line, turned into Windows-1250, always
 // in gathered.  The units CR LF, LF and CR end a line, and a Ctrl-Z unit
 // at its start ends the file, as those bytes do in a file of bytes.  A
@@ -227,7 +251,11 @@ static bool ReadUtf16Line(bool bigEndian, const char *&text, size_t &size,
   if (unit == EndOfFile || unit == 0x1A)
     return false;
   gathered.clear();
-  while ((unit = TakeUnit(bigEndian)) != EndOfFile && unit != '\n') {
+  for (;;) {
+    TakeUtf16Run(bigEndian, gathered);
+    unit = TakeUnit(bigEndian);
+    if (unit == EndOfFile || unit == '\n')
+      break;
     if (unit == '\r') {
       if (PeekUnit(bigEndian) == '\n')
         TakeUnit(bigEndian);
