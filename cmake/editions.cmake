@@ -106,6 +106,7 @@ function(rv_add_logic target year folder table)
     ${CMAKE_SOURCE_DIR}/app/driver.cpp
     ${CMAKE_SOURCE_DIR}/app/runstate.cpp
     ${CMAKE_SOURCE_DIR}/platform/cmdline.cpp
+    ${CMAKE_SOURCE_DIR}/platform/cp1250.cpp
     ${CMAKE_SOURCE_DIR}/texts/daytexts.cpp
     ${table}
     ${CMAKE_SOURCE_DIR}/reminders/reminders.cpp

@@ -60,7 +60,8 @@ bool ProgramPath(std::string &path);
 uint32_t FindShellWindow();
 
 // One modal message box; owner 0 means none.  Text and caption are
-// Windows-1250 bytes.  Returns the button pressed (AnswerYes for Yes).
+// Windows-1250 bytes, shown as their characters whatever code page the
+// system uses.  Returns the button pressed (AnswerYes for Yes).
 int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
             unsigned style);
 

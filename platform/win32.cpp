@@ -1,12 +1,19 @@
 // The Windows platform of RV3.EXE: each operation is one or two calls of
-// the ANSI Win32 interface, whose strings are the Windows-1250 bytes the
-// program holds.  A call that fails hands its failure back as platform.h
-// says; none is retried and none is hidden.
+// the Win32 interface.  Paths and command lines go through the ANSI
+// interface as the bytes the program holds; message boxes go through the
+// Unicode one, their Windows-1250 text converted, since the ANSI
+// interface reads bytes in the system's code page, which is 1250 only on
+// a Czech (or other Central European) Windows.  A call that fails hands
+// its failure back as platform.h says; none is retried and none is
+// hidden.
 #include "platform.h"
+
+#include "cp1250.h"
 
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -53,17 +60,43 @@ uint32_t FindShellWindow() {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(shell));
 }
 
+// Windows-1250 text up to its first zero byte, if it has one, as the
+// zero-terminated UTF-16 of the Unicode interface.
+static std::vector<wchar_t> WideText(const std::string &text) {
+  const int size = static_cast<int>(std::strlen(text.c_str()));
+  std::vector<wchar_t> wide;
+  int count = 0;
+  if (size > 0) {
+    count = MultiByteToWideChar(1250, 0, text.data(), size, NULL, 0);
+    if (count > 0) {
+      wide.resize(static_cast<size_t>(count));
+      count = MultiByteToWideChar(1250, 0, text.data(), size, wide.data(), count);
+    }
+    // Windows without the code page's table (it can be left out of an
+    // installation) fails the call; the program's own table serves then.
+    if (count <= 0) {
+      wide.resize(static_cast<size_t>(size));
+      for (size_t i = 0; i < wide.size(); i++)
+        wide[i] =
+            static_cast<wchar_t>(UnicodeOfCp1250(static_cast<unsigned char>(text[i])));
+    }
+  }
+  wide.push_back(L'\0');
+  return wide;
+}
+
 int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
             unsigned style) {
   HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(owner));
+  const std::vector<wchar_t> wideText = WideText(text), wideCaption = WideText(caption);
   // 0 when the box could not be shown, which is no answer the program
-  // asks about.  The text ends at its first zero byte, if it has one.
-  int answer = MessageBoxA(window, text.c_str(), caption.c_str(), style);
+  // asks about.
+  int answer = MessageBoxW(window, wideText.data(), wideCaption.data(), style);
   // Windows refuses a box whose owner is no window, as an "@" number of a
   // window that has closed may be: the user would see nothing.  Such a
   // box is shown without owner.  Windows returns 0 then, Wine -1.
   if (answer <= 0 && window != NULL && GetLastError() == ERROR_INVALID_WINDOW_HANDLE)
-    answer = MessageBoxA(NULL, text.c_str(), caption.c_str(), style);
+    answer = MessageBoxW(NULL, wideText.data(), wideCaption.data(), style);
   return answer;
 }
 

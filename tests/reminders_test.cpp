@@ -199,15 +199,206 @@ TEST(ShowRemindersDeathTest, ReadErrorEndsTheRunWithTheRuntimeErrorBox) {
   }
 }
 
+const char Utf8Mark[] = "\xEF\xBB\xBF";
+const std::string Utf16LeMark("\xFF\xFE"), Utf16BeMark("\xFE\xFF");
+
+TEST(ShowRemindersDeathTest, ReadErrorInAnyFormIsTheRuntimeErrorBox) {
+  // On the first read, where the form is told, and within UTF-16 units.
+  const struct {
+    std::string file;
+    long failAt;
+    const char *before; // the boxes shown before the error box
+  } cases[] = {
+      {"PO a\nPO b\n", 0, ""},
+      {Utf16LeMark + Utf16Of(u"PO a\nPO b", false), 13,
+       "\\[owner 1234 style 0x00\\] Pond.l. \\| a\n"},
+      {Utf8Mark + std::string("PO a\nPO b"), 2, ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EXIT(
+        {
+          ResetDouble();
+          DoubleFileExists = true;
+          DoubleFileContent = c.file;
+          DoubleReadChunk = 1;
+          DoubleFailAt = c.failAt;
+          DoubleReadError = 21;
+          CalendarDate = Monday15March;
+          OwnerWindow = 1234;
+          ShowReminders();
+        },
+        ::testing::ExitedWithCode(152),
+        std::string("^") + c.before +
+            "\\[owner 0 style 0x00\\] Error \\| Runtime error 152 at ")
+        << "fails at " << c.failAt;
+}
+
+// One line of each kind, as Windows-1250 and as Unicode.  A character
+// that Windows-1250 lacks is "?" in the former.
+const struct {
+  std::string cp1250;
+  std::u16string unicode;
+} KindsOfLine[] = {
+    {"; Pozn\xE1mka", u"; Poznámka"},
+    {"  ; odsazen\xE1", u"  ; odsazená"},
+    {"", u""},
+    {"PO Vyn\xE9st ko\x9A", u"PO Vynést koš"},
+    {"\xC8T Tr\xE9nink", u"ČT Trénink"},
+    {"\xFAt Zkou\x9Aka sboru", u"út Zkouška sboru"},
+    {"15.3. Narozeniny Ji\xF8\xEDho", u"15.3. Narozeniny Jiřího"},
+    {"16.3. Z\xEDtra", u"16.3. Zítra"},
+    {"Zavolat dom\xF9 \x84hned\x93", u"Zavolat domů „hned“"},
+    {"\x8Aipka ? tady", u"Šipka → tady"},
+    {"Dort ?", u"Dort 🎂"},
+};
+
+// What a Thursday, 15 March, shows of them.
+const std::vector<Shown> KindsShown = {
+    {"\xC8tvrtek", "Tr\xE9nink"},
+    {"15.3. ", "Narozeniny Ji\xF8\xEDho"},
+    {Undated, "Zavolat dom\xF9 \x84hned\x93"},
+    {Undated, "\x8Aipka ? tady"},
+    {Undated, "Dort ?"},
+};
+
+TEST(ShowReminders, ShowsTheSameBoxesInEveryFormOfTheFile) {
+  std::string cp1250, mixed;
+  std::u16string unicode;
+  bool odd = false;
+  for (const auto &line : KindsOfLine) {
+    cp1250 += line.cp1250 + "\r\n";
+    unicode += line.unicode + u"\r\n";
+    mixed += (odd ? Utf8Of(line.unicode) : line.cp1250) + "\r\n";
+    odd = !odd;
+  }
+  const struct {
+    const char *form;
+    std::string file;
+  } forms[] = {
+      {"Windows-1250", cp1250},
+      {"UTF-8", Utf8Of(unicode)},
+      {"UTF-8 with mark", Utf8Mark + Utf8Of(unicode)},
+      {"UTF-16 LE with mark", Utf16LeMark + Utf16Of(unicode, false)},
+      {"UTF-16 BE with mark", Utf16BeMark + Utf16Of(unicode, true)},
+      {"Windows-1250 and UTF-8 lines", mixed},
+  };
+  const DateWords thursday15March{2003, 3, 15, 4};
+  for (const auto &form : forms)
+    for (long chunk : {1L << 30, 1L, 2L, 3L, 7L}) {
+      std::vector<Shown> shown = Reminders(form.file, thursday15March, chunk);
+      ASSERT_EQ(shown.size(), KindsShown.size())
+          << form.form << ", reads of " << chunk << "\n"
+          << DoubleTranscript();
+      for (size_t i = 0; i < shown.size(); i++) {
+        EXPECT_EQ(shown[i].caption, KindsShown[i].caption) << form.form << " " << i;
+        EXPECT_EQ(shown[i].text, KindsShown[i].text) << form.form << " " << i;
+      }
+    }
+}
+
+TEST(ShowReminders, ReadsEachFormToItsOwnRules) {
+  const auto le = [](const std::u16string &text) {
+    return Utf16LeMark + Utf16Of(text, false);
+  };
+  const struct {
+    const char *what;
+    std::string file;
+    std::vector<std::string> texts; // of undated lines, or of Monday's
+  } cases[] = {
+      {"UTF-16 line ends",
+       le(u"PO a\r\nPO b\nPO c\rPO d\r\r\nPO e"),
+       {"a", "b", "c", "d", "e"}},
+      {"UTF-16 big-endian",
+       Utf16BeMark + Utf16Of(u"PO \u010D\r\n\u0161", true),
+       {"\xE8", "\x9A"}},
+      {"UTF-16 Ctrl-Z at a line start", le(u"x\x1A\r\n\x1Ay\r\nz"), {"x\x1A"}},
+      {"UTF-16 zero unit", le(std::u16string(u"x\0b\r\nz", 6)), {"x", "z"}},
+      {"UTF-16 surrogates",
+       le(u"x\U0001F382b\r\n\xD83D\r\nz\xDC00\xD83Dy"),
+       {"x?b", "?", "z??y"}},
+      {"UTF-16 odd last byte", le(u"x\r\nb") + "x", {"x", "b?"}},
+      {"UTF-16 odd byte alone", le(u"x\r\n") + "x", {"x", "?"}},
+      {"UTF-16 mark alone", Utf16LeMark, {}},
+      {"UTF-16 blanks and comments", le(u"  ; x\r\n  PO a\r\n   z"), {"a", "z"}},
+      // With the UTF-8 mark every line is UTF-8, a faulty byte a "?".
+      {"UTF-8 mark, faulty bytes",
+       Utf8Mark + std::string("a\xE8\xED\r\n\xC3\xA1"),
+       {"a??", "\xE1"}},
+      {"UTF-8 mark alone", Utf8Mark, {}},
+      {"UTF-8 mark, Ctrl-Z", Utf8Mark + std::string("\x1Ay"), {}},
+      // Without a mark, a line that is no valid UTF-8 is Windows-1250.
+      {"a faulty line", "\xC4\x8Dist\xE9\r\n\xC4\x8D", {"\xC4\x8Dist\xE9", "\xE8"}},
+      // Only the first bytes are a mark.
+      {"a mark on a later line",
+       "x\n\xEF\xBB\xBFPO b\n\xFF\xFEPO c",
+       {"x", "?PO b", "\xFF\xFEPO c"}},
+      {"part of a mark", "\xFF", {"\xFF"}},
+  };
+  for (long chunk : {1L << 30, 1L, 2L, 3L})
+    for (const auto &c : cases)
+      EXPECT_EQ(Texts(Reminders(c.file, Monday15March, chunk)), c.texts)
+          << c.what << ", reads of " << chunk;
+}
+
+TEST(ShowReminders, TellsUtf8OnTheWholeLineWhereTheBufferCutsIt) {
+  // The 64 KiB buffer ends inside a sequence: of a line that begins near
+  // its end, and of one that runs past it from its start.  A byte that is
+  // no UTF-8 after the cut makes the whole line Windows-1250.
+  const size_t buffer = 65536;
+  const auto comment = [](size_t size) {
+    return "; " + std::string(size - 4, 'x') + "\r\n";
+  };
+  const std::string x(buffer - 1, 'x');
+  const struct {
+    const char *what;
+    std::string file;
+    std::string caption, text;
+  } cases[] = {
+      {"the first sequence cut", comment(buffer - 1) + "\xC4\x8CT a\xC5\xAF\r\n",
+       "\xC8tvrtek", "a\xF9"},
+      {"the last sequence cut", comment(buffer - 6) + "\xC4\x8CT a\xC5\xAF\r\n",
+       "\xC8tvrtek", "a\xF9"},
+      {"no UTF-8 after the cut", comment(buffer - 6) + "\xC4\x8CT a\xC5\xAF \xE9\r\n",
+       Undated, "\xC4\x8CT a\xC5\xAF \xE9"},
+      {"a long line cut", x + "\xC5\xAF", Undated, x + "\xF9"},
+      {"a long line, no UTF-8 after the cut", x + "\xC5\xAF\xE9", Undated,
+       x + "\xC5\xAF\xE9"},
+  };
+  for (const auto &c : cases) {
+    std::vector<Shown> shown = Reminders(c.file, {2003, 3, 15, 4});
+    ASSERT_EQ(shown.size(), 1u) << c.what << "\n" << DoubleTranscript();
+    EXPECT_EQ(shown[0].caption, c.caption) << c.what;
+    EXPECT_TRUE(shown[0].text == c.text)
+        << c.what << ": " << shown[0].text.size() << " bytes";
+  }
+}
+
 TEST(ReadWeekday, FindsTheCodeGroupOrNothing) {
   const struct {
     std::string text;
     uint16_t weekday;
     std::string rest;
   } cases[] = {
-      {"NE x", 0, "x"},        {"so", 6, ""},     {"E P", 0, ""},
+      {"NE x", 0, "x"},
+      {"so", 6, ""},
+      {"E P", 0, ""},
       {" PO", 1, ""}, // found at 3, in the group of PO
-      {"POZ", NoValue, "POZ"}, {"", NoValue, ""}, {"X", NoValue, "X"},
+      {"POZ", NoValue, "POZ"},
+      {"", NoValue, ""},
+      {"X", NoValue, "X"},
+      // The Czech codes of Tuesday and Thursday, in either case; no other
+      // place of a "Ú" or "Č".
+      {"\xDAT x", 2, "x"},
+      {"\xFAt", 2, ""},
+      {"\xDAt x", 2, "x"},
+      {"\xC8T", 4, ""},
+      {"\xE8t x", 4, "x"},
+      {"\xC8Tx", NoValue, "\xC8Tx"},
+      {"\xC8", NoValue, "\xC8"},
+      {"\xDA x", NoValue, "\xDA x"},
+      {"O \xDAter\xFD", NoValue, "O \xDAter\xFD"},
+      {"T \xC8T", NoValue, "T \xC8T"},
+      {"\xC8tvrtek", NoValue, "\xC8tvrtek"},
   };
   for (const auto &c : cases) {
     std::string text = c.text;

@@ -91,8 +91,8 @@ TEST(Stress, ReadsRandomBytesAsTheirLinesOneByOne) {
       while (!ctrlZ && c == '\x1A');
     }
     std::vector<BoxRecord> expected;
-    for (const std::string &line : ReferenceLines(file)) {
-      std::vector<BoxRecord> shown = Reminders(line + "\n");
+    for (const std::string &line : ReferenceLineFiles(file)) {
+      std::vector<BoxRecord> shown = Reminders(line);
       expected.insert(expected.end(), shown.begin(), shown.end());
     }
     ASSERT_FALSE(expected.empty());

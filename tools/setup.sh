@@ -37,11 +37,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Wine takes its ANSI code page (Windows-1250) from a Czech locale.
-if [ "${1:-all}" != native ] && ! locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; then
-  echo "setup: generating the cs_CZ.UTF-8 locale"
-  as_root sed -i 's/^# *\(cs_CZ.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^cs_CZ.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-  as_root locale-gen
-fi
+# Wine takes its ANSI code page from the locale: Windows-1250 from a
+# Czech one, as the program's users have it, and 1252 from an English one,
+# for the case of an English Windows.
+for name in cs_CZ en_US; do
+  if [ "${1:-all}" != native ] && ! locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$"; then
+    echo "setup: generating the $name.UTF-8 locale"
+    as_root sed -i "s/^# *\($name.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen
+  fi
+done
 echo "setup: done"

@@ -78,6 +78,77 @@ std::vector<std::string> ReferenceLines(const std::string &file) {
   return lines;
 }
 
+std::vector<std::string> ReferenceLineFiles(const std::string &file) {
+  std::vector<std::string> files;
+  const bool little = file.compare(0, 2, "\xFF\xFE") == 0;
+  const bool big = file.compare(0, 2, "\xFE\xFF") == 0;
+  if (!little && !big) {
+    const bool marked = file.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::string head = marked ? "\xEF\xBB\xBF" : "\n";
+    for (const std::string &line : ReferenceLines(file.substr(marked ? 3 : 0)))
+      files.push_back(head + line + "\n");
+    return files;
+  }
+  const std::string mark = file.substr(0, 2);
+  const std::string lineFeed = little ? std::string("\n\0", 2) : std::string("\0\n", 2);
+  const auto unit = [&](size_t at) {
+    const unsigned first = static_cast<unsigned char>(file[at]);
+    const unsigned second = static_cast<unsigned char>(file[at + 1]);
+    return little ? second << 8 | first : first << 8 | second;
+  };
+  const size_t units = file.size() - file.size() % 2; // the end of the last whole unit
+  size_t pos = 2;
+  while (pos < file.size() && !(pos < units && unit(pos) == 0x1A)) {
+    size_t end = pos;
+    while (end < units && unit(end) != '\r' && unit(end) != '\n')
+      end += 2;
+    if (end == units) {
+      files.push_back(mark + file.substr(pos));
+      break;
+    }
+    files.push_back(mark + file.substr(pos, end - pos) + lineFeed);
+    pos = end + 2;
+    if (unit(end) == '\r' && pos < units && unit(pos) == '\n')
+      pos += 2;
+  }
+  return files;
+}
+
+std::string Utf8Of(const std::u16string &text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); i++) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | c >> 6);
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | c >> 12);
+      bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | c >> 18);
+      bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+std::string Utf16Of(const std::u16string &text, bool bigEndian) {
+  std::string bytes;
+  for (char16_t c : text) {
+    const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
 void PlatformStart(int, char **) {}
 
 DateWords LocalDate() { return DoubleDate; }

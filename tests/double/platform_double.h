@@ -56,5 +56,19 @@ std::vector<BoxRecord> RunWithParameters(const std::vector<std::string> &params,
 // last needs none, and a Ctrl-Z at the start of a line ends the file.
 std::vector<std::string> ReferenceLines(const std::string &file);
 
+// Each line of a reminder file as a file of its own, which the reading
+// is to show the same boxes for: in the file's form, behind its
+// byte-order mark; a file without one gets an empty line first, so that
+// a later line that begins with the bytes of a mark is not taken for one.
+// UTF-16 lines are split at the units CR LF, LF and CR, and end at a
+// Ctrl-Z unit at the start of a line; an odd last byte stays with the
+// last line.
+std::vector<std::string> ReferenceLineFiles(const std::string &file);
+
+// Text written as UTF-16 by the compiler (u"..."), in the forms that a
+// reminder file may come in; without byte-order mark.
+std::string Utf8Of(const std::u16string &text);
+std::string Utf16Of(const std::u16string &text, bool bigEndian);
+
 // The boxes as readable lines, for failure messages and death tests.
 std::string DoubleTranscript();

@@ -5,8 +5,13 @@
 //
 // Besides running clean under the sanitizers, the boxes must not depend
 // on how the reads cut the file, and the file must give the same boxes as
-// its lines do one by one: no state leaks from one line to the next.
+// its lines do one by one: no state leaks from one line to the next.  The
+// input is also read as Windows-1250 text and saved as UTF-16 (both byte
+// orders) and as UTF-8 with the mark, which must all give the same boxes;
+// and those of the input itself, unless a mark or a UTF-8 line in it
+// makes it read otherwise.
 #include "../../app/driver.h"
+#include "../../platform/cp1250.h"
 #include "../../reminders/reminders.h"
 #include "../double/platform_double.h"
 #include "fuzz_input.h"
@@ -55,11 +60,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(SameBoxes(boxes, Run(input, 1ul << 30)));
 
   std::vector<BoxRecord> oneByOne;
-  for (const std::string &line : ReferenceLines(input)) {
-    std::vector<BoxRecord> shown = Run(line + "\n", 1ul << 30);
+  for (const std::string &line : ReferenceLineFiles(input)) {
+    std::vector<BoxRecord> shown = Run(line, 1ul << 30);
     oneByOne.insert(oneByOne.end(), shown.begin(), shown.end());
   }
   FUZZ_CHECK(SameBoxes(boxes, oneByOne));
+
+  // A byte without character is "?" in the other forms.
+  std::string plain = input;
+  std::u16string text;
+  for (char &c : plain) {
+    text += static_cast<char16_t>(UnicodeOfCp1250(static_cast<unsigned char>(c)));
+    if (text.back() == u'?')
+      c = '?';
+  }
+  std::vector<BoxRecord> little = Run("\xFF\xFE" + Utf16Of(text, false), chunk);
+  FUZZ_CHECK(SameBoxes(little, Run("\xFE\xFF" + Utf16Of(text, true), chunk)));
+  FUZZ_CHECK(SameBoxes(little, Run("\xEF\xBB\xBF" + Utf8Of(text), chunk)));
+  bool readOtherwise = plain.compare(0, 2, "\xFF\xFE") == 0 ||
+                       plain.compare(0, 2, "\xFE\xFF") == 0 ||
+                       plain.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  for (const std::string &line : ReferenceLines(plain))
+    readOtherwise = readOtherwise || IsUtf8Text(line.data(), line.size());
+  if (!readOtherwise)
+    FUZZ_CHECK(SameBoxes(little, Run(plain, chunk)));
 
   for (const BoxRecord &box : boxes) {
     FUZZ_CHECK(box.owner == 0x4D2 && box.style == BoxOk);

@@ -10,9 +10,10 @@ edition of every other year whose twelve month files are in texts/data
 (RV27.EXE for 2027), in the order of their names; each program a 32-bit
 GUI program; the two text files Windows-1250
 (no UTF-8, no byte order mark) with CR LF line ends, as Notepad on any
-Windows reads them.  Then rv3 runs on the package's own DIAR.TXT, and on
-a file of the pitfalls that NAVOD.TXT warns of, on clock dates of 2003
-(faketime), and the boxes it shows must be those of the table RUNS.
+Windows reads them.  Then rv3 runs on the package's own DIAR.TXT, saved
+again in each form that Notepad offers, and on a file of the pitfalls
+that NAVOD.TXT warns of, on clock dates of 2003 (faketime), and the boxes
+it shows must be those of the table RUNS, the same for every form.
 
 Prints one line per fault and exits with status 1 when there is any.
 """
@@ -49,7 +50,8 @@ OFFER_END = 'Mám zkusit stránku rovnou otevřít?\n\n'
 # The pitfalls of the guide's reminder section, one line each, in this
 # order; the tab line stands for "a leading tab makes a line undated".
 PITFALLS = ['24.12. 3 dárky', '24.12. tři dárky', '24.12.2003 3 dárky',
-            '\tPO Vynést koš', 'Po obědě zavolat', '2 rohlíky', '15 3 rohlíky']
+            '\tPO Vynést koš', 'Po obědě zavolat', '2 rohlíky', '15 3 rohlíky',
+            'čt Trénink']
 TAB_BOX = (UNDATED, '\tPO Vynést koš')
 # The last line of the sample, undated, shown on every run.
 SAMPLE_UNDATED = (UNDATED, 'Řádek bez data se ukáže vždy.  Smažte ho, nebo před něj '
@@ -67,6 +69,8 @@ RUNS = [
      [('Pondělí', 'Vynést koš'), SAMPLE_UNDATED]),
     ('sample', '2003-03-19', [], [], 'Tarvo 19.3.',
      [('Středa', 'Zkouška sboru v 19 hodin'), SAMPLE_UNDATED]),
+    ('sample', '2003-03-20', [], [], 'Tarvo 20.3.',
+     [('Čtvrtek', 'Vrátit knihy do knihovny'), SAMPLE_UNDATED]),
     # Monthly, yearly and once on their date; the weekly line follows
     # the clock's Monday, not the Saturday of 15 March.
     ('sample', '2003-03-17', ['15.3.2003'], [], 'Tarvo 15.3.2003',
@@ -93,7 +97,21 @@ RUNS = [
      [TAB_BOX, ('2 ', 'rohlíky')]),
     ('pitfalls', '2003-03-18', ['15.3.2003'], [], 'Tarvo 15.3.2003',
      [TAB_BOX, ('15 3 ', 'rohlíky')]),
+    # "čt" is Thursday's code, as CT is.
+    ('pitfalls', '2003-03-20', ['15.3.2003'], [], 'Tarvo 15.3.2003',
+     [TAB_BOX, ('15 3 ', 'rohlíky'), ('Čtvrtek', 'Trénink')]),
 ]
+
+# The forms in which Notepad saves a file: "ANSI" (Windows-1250 on a
+# Czech Windows), UTF-8 without and with the byte-order mark, and UTF-16
+# ("Unicode") in both byte orders.
+SAVED_AS = {
+    'ANSI': lambda text: text.encode('cp1250'),
+    'UTF-8': lambda text: text.encode('utf-8'),
+    'UTF-8 with BOM': lambda text: b'\xef\xbb\xbf' + text.encode('utf-8'),
+    'UTF-16 LE': lambda text: b'\xff\xfe' + text.encode('utf-16-le'),
+    'UTF-16 BE': lambda text: b'\xfe\xff' + text.encode('utf-16-be'),
+}
 
 # What NAVOD.TXT must say for RUNS to test it: its example lines, and
 # the captions it promises for them.
@@ -101,7 +119,8 @@ GUIDE_SAYS = ['PO Vynést koš', '„po Vynést koš“', '15 Zaplatit nájem', 
               '15.3.2003 Objednat se k zubaři', '„24.12. 3 dárky“', '„24.12. tři dárky“',
               '„24.12.2003 3 dárky“', '„Po obědě zavolat“', '„2 rohlíky“', '„15 3 rohlíky“',
               '„Pondělí“', '„15“', '„15.3.“', '„15.3.2003“', '„24.12. 3“', '„dárky“',
-              '„obědě zavolat“', '„rohlíky“', f'„{UNDATED}“', 'RV4.EXE', 'Tarvo 17.3. SZ']
+              '„obědě zavolat“', '„rohlíky“', f'„{UNDATED}“', 'RV4.EXE', 'Tarvo 17.3. SZ',
+              '„čt Trénink“', 'ANSI, UTF-8, UTF-8 s BOM i Unicode']
 
 faults = []
 
@@ -227,22 +246,27 @@ def main(argv):
         if ' '.join(quote.split()) not in flowing:
             fault(f'NAVOD.TXT: does not say {quote!r}, which the runs test')
 
-    diar = {'sample': files['DIAR.TXT'],
-            'pitfalls': ('\r\n'.join(PITFALLS) + '\r\n').encode('cp1250')}
+    # The sample as it is in the package, and saved again in the other
+    # forms; its text is Windows-1250 with CR LF, as checked above.
+    sample = texts['DIAR.TXT']
+    diar = {'sample': [(form, files['DIAR.TXT'] if form == 'ANSI' else save(sample))
+                       for form, save in SAVED_AS.items()],
+            'pitfalls': [('ANSI', ('\r\n'.join(PITFALLS) + '\r\n').encode('cp1250'))]}
     for which, clock, params, beside, first, reminders in RUNS:
-        name = f'{which} DIAR.TXT, clock {clock}, rv3 {" ".join(params)}' + \
-               (f' with {" ".join(beside)} beside' if beside else '')
-        out, status, err = run(rv3, diar[which], clock, params, beside)
-        if status != 0:
-            fault(f'{name}: exit status {status}: {err.decode(errors="replace").strip()}')
-            continue
-        head, rest = split_first(out, first)
-        if head is None:
-            fault(f'{name}: does not begin with {first!r}:\n{out}')
-            continue
-        expected = ''.join(f'{caption}\n{text}\n\n' for caption, text in reminders)
-        if rest != expected:
-            fault(f'{name}: reminder boxes\n{rest!r}\nexpected\n{expected!r}')
+        for form, diar_bytes in diar[which]:
+            name = f'{which} DIAR.TXT ({form}), clock {clock}, rv3 {" ".join(params)}' + \
+                   (f' with {" ".join(beside)} beside' if beside else '')
+            out, status, err = run(rv3, diar_bytes, clock, params, beside)
+            if status != 0:
+                fault(f'{name}: exit status {status}: {err.decode(errors="replace").strip()}')
+                continue
+            head, rest = split_first(out, first)
+            if head is None:
+                fault(f'{name}: does not begin with {first!r}:\n{out}')
+                continue
+            expected = ''.join(f'{caption}\n{text}\n\n' for caption, text in reminders)
+            if rest != expected:
+                fault(f'{name}: reminder boxes\n{rest!r}\nexpected\n{expected!r}')
 
     return 1 if faults else 0
 

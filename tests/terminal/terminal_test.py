@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The terminal program rv3 as a user runs it: texts, reminders, other
-editions, the locked and the unreadable reminder file.
+editions, the locked and the unreadable reminder file, and the reminder
+file in every form an editor saves it in.
 
 Usage: terminal_test.py RV3 DATA_DIR
 
@@ -129,6 +130,70 @@ def diar_directory(folder):
     os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # opens, but every read fails
 
 
+# One line of each kind, and what rv3 shows of them for 20 March 2003, in
+# whatever form the file is saved: the weekly line of today's weekday, if
+# there is one (the sanitizers' build cannot run under faketime), and the
+# others.  A Czech code that failed would show its line on every day.
+KINDS = ['; Poznámka', '  ; odsazená', '', 'ČT Trénink', 'út Zkouška sboru',
+         'PO Vynést koš', '20.3. Narozeniny Jiřího', '21.3. Zítra', 'Zavolat domů „hned“',
+         'Šipka → tady', 'Dort \U0001F382']
+WEEKLY_SHOWN = {4: ('Čtvrtek', 'Trénink'), 2: ('Úterý', 'Zkouška sboru'),
+                1: ('Pondělí', 'Vynést koš')}
+OTHERS_SHOWN = [('20.3. ', 'Narozeniny Jiřího'), (UNDATED, 'Zavolat domů „hned“'),
+                (UNDATED, 'Šipka ? tady'), (UNDATED, 'Dort ?')]
+UTF8_MARK = b'\xef\xbb\xbf'
+
+
+def kinds_file(encode):
+    return b''.join(encode(line) + encode('\r\n') for line in KINDS)
+
+
+def forms():
+    """(what, file, boxes after those of KINDS)."""
+    cp1250 = lambda text: text.encode('cp1250', 'replace')
+    utf8 = lambda text: text.encode('utf-8')
+    mixed = b''.join((utf8 if i % 2 else cp1250)(line) + b'\r\n'
+                     for i, line in enumerate(KINDS))
+    # A comment first that puts the "Č" of "ČT Trénink" across the end of
+    # the first 64 KiB that rv3 reads.
+    cut = kinds_file(utf8).index('ČT'.encode()) + 1
+    comment = b'; ' + b'x' * (65536 - cut - 4) + b'\r\n'
+    faulty = b'Vadn\xc3 bajt\r\n'
+    return [
+        ('Windows-1250', kinds_file(cp1250), []),
+        ('UTF-8', kinds_file(utf8), []),
+        ('UTF-8 with mark', UTF8_MARK + kinds_file(utf8), []),
+        ('UTF-16 LE with mark', b'\xff\xfe' + kinds_file(lambda t: t.encode('utf-16-le')), []),
+        ('UTF-16 BE with mark', b'\xfe\xff' + kinds_file(lambda t: t.encode('utf-16-be')), []),
+        ('Windows-1250 and UTF-8 lines', mixed, []),
+        ('UTF-8 cut by the buffer', comment + kinds_file(utf8), []),
+        ('a faulty UTF-8 line', kinds_file(utf8) + faulty, [(UNDATED, 'VadnĂ bajt')]),
+        ('a faulty byte with the mark', UTF8_MARK + kinds_file(utf8) + faulty,
+         [(UNDATED, 'Vadn? bajt')]),
+    ]
+
+
+def check_forms(rv3, data):
+    """The same boxes from every form of the file; the failures."""
+    texts = day_texts(data, 3, 20)
+    weekly = WEEKLY_SHOWN.get(datetime.date.today().isoweekday() % 7)
+    failures = 0
+    for what, diary, more in forms():
+        def setup(folder, diary=diary):
+            with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
+                f.write(diary)
+        out, status, _ = run_case(rv3, setup, ['20.3.2003'])
+        expected = boxes(('Tarvo 20.3.2003 SZ', texts[0]), ('Tarvo 20.3.2003 NZ', texts[1]),
+                         *([weekly] if weekly else []), *OTHERS_SHOWN, *more)
+        if out != expected or status != 0:
+            failures += 1
+            print(f'FAIL DIAR.TXT as {what}: status {status}\n--- got\n{out}'
+                  f'--- expected\n{expected}')
+        else:
+            print(f'ok   DIAR.TXT as {what}')
+    return failures
+
+
 def main():
     rv3, data = sys.argv[1], sys.argv[2]
     today = NAMES[(datetime.date.today().isoweekday()) % 7]
@@ -190,6 +255,8 @@ def main():
             print(f'FAIL offer answered {answer!r} on a terminal:\n{out}')
         else:
             print(f'ok   offer answered {answer!r} on a terminal')
+
+    failures += check_forms(rv3, data)
 
     print(f'{failures} failed' if failures else 'all passed')
     return 1 if failures else 0

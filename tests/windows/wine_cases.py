@@ -118,6 +118,22 @@ def diar(*lines, end=b''):
     return b''.join(line.encode('cp1250') + b'\r\n' for line in lines) + end
 
 
+# The sample reminder file of the release package, and the forms in which
+# Notepad saves it: "ANSI" (Windows-1250 on a Czech Windows), UTF-8
+# without and with the byte-order mark, and UTF-16 ("Unicode") in both
+# byte orders.
+SAMPLE_DIAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
+                           'release', 'diar.txt')
+SAVED_AS = {
+    'ansi': lambda text: text.encode('cp1250'),
+    'utf8': lambda text: text.encode('utf-8'),
+    'utf8_bom': lambda text: b'\xef\xbb\xbf' + text.encode('utf-8'),
+    'utf16le': lambda text: b'\xff\xfe' + text.encode('utf-16-le'),
+    'utf16be': lambda text: b'\xfe\xff' + text.encode('utf-16-be'),
+}
+ENGLISH = 'en_US.UTF-8'   # Wine's ANSI code page is then 1252
+
+
 def edition_name(year):
     return 'RV.EXE' if year == 2001 else f'RV{year - 2000}.EXE'
 
@@ -229,6 +245,28 @@ def make_cases(texts, fixture, home, today):
          [box('Error', ERROR_TEXT, 'none')],
          status=152, diar='/proc/self/mem', owner=True)
 
+    # The sample file in every form, on 15 March: the same boxes from all.
+    with open(SAMPLE_DIAR, encoding='utf-8') as f:
+        sample = f.read().replace('\n', '\r\n')
+    weekly = {1: 'Vynést koš', 3: 'Zkouška sboru v 19 hodin', 4: 'Vrátit knihy do knihovny'}
+    sample_boxes = (day_boxes(texts, '15.3.2003', 3, 15) +
+                    ([box(day_name, weekly[weekday])] if weekday in weekly else []) +
+                    [box('15 ', 'Zaplatit nájem'), box('15.3. ', 'Narozeniny Jany'),
+                     box('15.3.2003 ', 'Objednat se k zubaři'),
+                     box(UNDATED, 'Řádek bez data se ukáže vždy.  Smažte ho, nebo před '
+                                  'něj napište středník.')])
+    for form, save in SAVED_AS.items():
+        case(f'sample_{form}', '15.3.2003', sample_boxes, diar=save(sample))
+
+    # An English Windows: the texts, the reminders and the offer are
+    # Czech all the same.
+    case('english_texts', '20.3.2003',
+         day_boxes(texts, '20.3.2003', 3, 20) +
+         [box(day_name, 'Vynést koš'), box(UNDATED, 'Zavolat domů')],
+         diar=diar(f'{code} Vynést koš', 'Zavolat domů'), locale=ENGLISH)
+    case('english_offer', '1.1.2005', [offer(home), box(UNDATED, 'Zavolat domů')],
+         diar=undated, answers=['No'], locale=ENGLISH)
+
     # Other editions and the home page.
     case('edition_2004', '1.1.2004', [], diar=undated, beside=['RV4.EXE'],
          records={'RV4.EXE': [f'"C:\\cases\\edition_2004\\{PROGRAM_DIR}\\RV4.EXE" 1.1.2004',
@@ -281,22 +319,22 @@ class Suite:
         self.scheme = home.split(':', 1)[0]
         self.keeper = None
 
-    def run(self, args, seconds):
+    def run(self, args, seconds, env=None):
         """Runs a program to its end; returns its status, standard output
         and standard error.  The output goes through files: Wine's
         background programs would keep a pipe open after the program's
         end."""
         with open(os.path.join(self.work, 'stdout'), 'w+b') as out, \
                 open(os.path.join(self.work, 'stderr'), 'w+b') as err:
-            status = subprocess.run(args, env=self.env, timeout=seconds,
+            status = subprocess.run(args, env=env or self.env, timeout=seconds,
                                     stdin=subprocess.DEVNULL, stdout=out,
                                     stderr=err).returncode
             out.seek(0)
             err.seek(0)
             return status, out.read(), err.read().decode(errors='replace')
 
-    def wine(self, *args, seconds=60):
-        return self.run(['wine'] + list(args), seconds)
+    def wine(self, *args, seconds=60, env=None):
+        return self.run(['wine'] + list(args), seconds, env)
 
     def set_browser(self, program):
         """Makes program the handler of the home page's web addresses."""
@@ -403,9 +441,12 @@ class Suite:
             args += ['-probe', f'{win_home}\\DIAR.TXT']
         if case.get('follow'):
             args.append('-follow')
+        env = dict(self.env)
+        if case.get('locale'):
+            env['LC_ALL'] = case['locale']
         try:
             status, output, errors = self.wine('C:\\tools\\boxdriver.exe', *args,
-                                               seconds=CASE_SECONDS + 30)
+                                               seconds=CASE_SECONDS + 30, env=env)
         except subprocess.TimeoutExpired:
             return [f'the box driver did not end within {CASE_SECONDS + 30} s']
 
@@ -564,9 +605,10 @@ def outer(argv):
             print(f'{tool} is not installed (tools/setup.sh installs it)')
             return 1
     locales = subprocess.run(['locale', '-a'], stdout=subprocess.PIPE, text=True).stdout
-    if not re.search(r'^cs_CZ\.utf-?8$', locales, re.I | re.M):
-        print('the cs_CZ.UTF-8 locale is missing (tools/setup.sh generates it)')
-        return 1
+    for name in ['cs_CZ', 'en_US']:
+        if not re.search(rf'^{name}\.utf-?8$', locales, re.I | re.M):
+            print(f'the {name}.UTF-8 locale is missing (tools/setup.sh generates it)')
+            return 1
     env = wine_env(build)
     env['RV3_WINE_CASES_INNER'] = '1'
     # A session of its own, so that a run past the time limit can be
