@@ -40,6 +40,8 @@ Unicode true
 !define RV_ALL_USERS_FOLDER "%USERPROFILE%\Documents\${RV_USER_FOLDER}"
 
 Name "Ranovka"
+Caption "Instalace programu Ranovka"
+UninstallCaption "Odinstalace programu Ranovka"
 OutFile "${RV_OUT_FILE}"
 ; Elevation is asked for only when an all-users install is chosen.
 RequestExecutionLevel user
