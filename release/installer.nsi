@@ -167,7 +167,7 @@ Section "Ranovka" SecMain
   ${EndIf}
 SectionEnd
 
-Section "Spouštět Ranovku po přihlášení do Windows" SecStartup
+Section "Spouštět po přihlášení" SecStartup
   StrCpy $OUTDIR $DiarFolder
   CreateShortcut "$SMSTARTUP\Ranovka.lnk" "$INSTDIR\${RV_NEWEST}" "" \
     "$INSTDIR\${RV_NEWEST}" 0 SW_SHOWNORMAL "" "Denní biblické texty a připomínky"

@@ -16,8 +16,8 @@ administrator use it, one step after the other in one fresh prefix:
                    the user's DIAR.TXT byte for byte
   uninstall        removes the programs, the shortcuts and the entry, and
                    keeps DIAR.TXT and the files the user put beside them
-  all_users        silent install for all users into a folder of its own:
-                   Program Files' side, HKLM, the shortcuts of all users
+  all_users        silent install for all users into a folder given with
+                   /D: the entry in HKLM, the shortcuts of all users
                    starting in %USERPROFILE%\\Documents\\Ranovka, and the
                    Active Setup step that makes a user's folder
   all_users_startup  that Startup shortcut, through the shell
@@ -391,7 +391,8 @@ def inner(release, windows):
                 passed += 1
                 print(f'ok   {name} ({seconds:.1f} s)')
             sys.stdout.flush()
-        print(f'{passed} passed, {failed} failed, {time.monotonic() - started:.0f} s')
+        print(f'install cases: {time.monotonic() - started:.0f} s')
+        print(f'{passed} passed, {failed} failed')
         return 1 if failed else 0
     finally:
         subprocess.run(['wineserver', '-k'], env=steps.suite.env, timeout=30)
