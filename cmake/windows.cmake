@@ -5,6 +5,11 @@
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 
 set(RV3_RESOURCES ${CMAKE_SOURCE_DIR}/resources)
+
+# The maker and the legal notice, in the version record of every
+# program and of the installer.
+set(RV_COMPANY "Sdružení přátel Ranovky")
+set(RV_COPYRIGHT "© 2002 Sdružení přátel Ranovky. Šíření zdarma je vítáno.")
 set(RV3_ICON ${CMAKE_BINARY_DIR}/rv3.ico)
 
 # The icon, a 32 x 32 and a 16 x 16 image of 16 colours each, drawn in

@@ -37,6 +37,7 @@ foreach(year IN LISTS RV_MORE_EDITIONS)
   list(APPEND years ${year})
 endforeach()
 install(TARGETS ${programs} RUNTIME DESTINATION .)
+include(${RV3_RELEASE_DIR}/installer.cmake)
 install(FILES ${RV3_RELEASE_TEXTS} DESTINATION .)
 
 set(CPACK_GENERATOR External)

@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# Builds the release package for Windows users, ranovka-2003-<version>.zip
-# with RV3.EXE, NAVOD.TXT and DIAR.TXT, from a fresh build in build/release.
-# The edition of every other year whose texts are complete in texts/data
-# goes in beside RV3.EXE (ranovka-2003-2027-<version>.zip with RV27.EXE).
+# Builds what Windows users download, from a fresh build in build/release:
+# the ZIP ranovka-2003-<version>.zip with RV3.EXE, NAVOD.TXT and DIAR.TXT,
+# and the installer ranovka-setup-<version>.exe with the same files.  The
+# edition of every other year whose texts are complete in texts/data goes
+# in beside RV3.EXE (ranovka-2003-2027-<version>.zip with RV27.EXE).
 #
-#   tools/release.sh [CMAKE_OPTION...]     e.g. -DRV3_HOME_PAGE=https://...
+#   tools/release.sh [--test-build] [CMAKE_OPTION...]
+#                     e.g. -DRV3_HOME_PAGE=https://www.example.cz/ranovka/
 #
-# The package is reproducible: the same commit gives the same bytes.  Its
-# entries are dated at the commit's time (SOURCE_DATE_EPOCH), and nothing
-# of the build machine goes in (see release/release.cmake).  With
-# uncommitted changes the package is built all the same, from the working
-# tree, and a warning says that it is not the commit's.
+# A package offered to users must name the program's real home page: the
+# build stops while RV3_HOME_PAGE is the placeholder or any other address
+# under a name reserved for examples and tests (example.org, .test, ...),
+# unless --test-build says that the package is for the tests alone.
+#
+# The packages are reproducible: the same commit gives the same bytes.
+# The ZIP's entries are dated at the commit's time (SOURCE_DATE_EPOCH),
+# the installer's files carry no date, and nothing of the build machine
+# goes in (see release/release.cmake).  With uncommitted changes the
+# packages are built all the same, from the working tree, and a warning
+# says that they are not the commit's.  Standard output gets the paths
+# of the two packages, one a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v i686-w64-mingw32-g++ >/dev/null && command -v convert >/dev/null ||
-  tools/setup.sh
+command -v i686-w64-mingw32-g++ >/dev/null && command -v convert >/dev/null &&
+  command -v makensis >/dev/null || tools/setup.sh
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
@@ -26,12 +35,32 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
        "this package is not that of commit $(git rev-parse --short HEAD)" >&2
 fi
 
+test_build=no
+if [ "${1:-}" = --test-build ]; then
+  test_build=yes
+  shift
+fi
+
 build=build/release
 rm -rf "$build"
-# What the tools say goes to standard error; standard output gets the
-# package's path alone.
+# What the tools say goes to standard error.
 cmake --preset editions -B "$build" -DRV3_TESTS=OFF "$@" >&2
+
+home=$(sed -n 's/^RV3_HOME_PAGE:STRING=//p' "$build/CMakeCache.txt")
+host=${home#*://}
+host=${host%%/*}
+host=$(printf '%s' "${host%.}" | tr 'A-Z' 'a-z')
+case ".$host" in
+  *.example | *.example.org | *.example.com | *.example.net | *.test | *.invalid | *.localhost)
+    if [ $test_build = no ]; then
+      echo "release: the home page $home is a placeholder, not the program's address;" \
+           "give it with -DRV3_HOME_PAGE=https://... (or --test-build for a package" \
+           "that only the tests use)" >&2
+      exit 1
+    fi
+    echo "release: test build: the home page is $home" >&2 ;;
+esac
+
 cmake --build "$build" >&2
 cpack --config "$build/CPackConfig.cmake" -B "$build" >&2
-package=$(ls "$build"/ranovka-*.zip)
-echo "$package"
+ls "$build"/ranovka-*.zip "$build"/ranovka-setup-*.exe

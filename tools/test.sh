@@ -25,9 +25,11 @@ cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows
 
-# The release package: build it, check its files and the sample reminders
-# against the guide, then rebuild it from two clean clones of HEAD and
-# compare the bytes.
-package=$(tools/release.sh)
-/usr/bin/python3 tests/release/check_package.py "$package" build/native/rv3
+# The release packages, with the placeholder home page: build them, check
+# the ZIP's files and the sample reminders against the guide, install,
+# start and uninstall the installer under Wine, then rebuild both from two
+# clean clones of HEAD and compare the bytes.
+tools/release.sh --test-build >/dev/null
+/usr/bin/python3 tests/release/check_package.py build/release/ranovka-*.zip build/native/rv3
+/usr/bin/python3 tests/windows/install_cases.py build/release build/windows
 tests/release/reproducible.sh

@@ -1,8 +1,9 @@
 #!/bin/bash
-# Takes the README's picture: the first box of RV3.EXE 24.12.2003, as
-# Wine shows it on a virtual display, cut out of the screen.
+# Takes the README's pictures, as Wine shows them on a virtual display,
+# cut out of the screen: the first box of RV3.EXE 24.12.2003, or with
+# "installer" the first page of the installer, ranovka-setup-*.exe.
 #
-# Usage: screenshot.sh BUILD_DIR OUT.png
+# Usage: screenshot.sh BUILD_DIR OUT.png [installer]
 #
 # Wine's own desktop window draws the box's frame and caption, as Windows
 # does, so no window manager is needed.  The caption's close button is a
@@ -18,10 +19,21 @@ fail() {
   exit 1
 }
 
-[ $# -eq 2 ] || { echo "usage: screenshot.sh BUILD_DIR OUT.png" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] && [ "${3:-installer}" = installer ] ||
+  { echo "usage: screenshot.sh BUILD_DIR OUT.png [installer]" >&2; exit 2; }
 build=$(cd "$1" 2>/dev/null && pwd) || fail "no build directory $1"
 out=$(realpath -m "$2")
-[ -f "$build/RV3.EXE" ] || fail "$build/RV3.EXE is missing: build the windows preset first"
+if [ $# -eq 3 ]; then
+  program=$(cd "$build" && ls ranovka-setup-*.exe 2>/dev/null | head -1)
+  [ -n "$program" ] || fail "$build holds no installer: build the windows preset first"
+  set -- "$program"
+  title="Instalace programu Ranovka"
+else
+  program=RV3.EXE
+  [ -f "$build/RV3.EXE" ] || fail "$build/RV3.EXE is missing: build the windows preset first"
+  set -- RV3.EXE 24.12.2003
+  title="Tarvo 24.12.2003 SZ"
+fi
 for tool in wine wineboot wineserver xvfb-run xwininfo import convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
@@ -30,12 +42,17 @@ done
 work=$build/screenshot
 rm -rf "$work"
 mkdir -p "$work/prefix" || fail "cannot make $work"
-cp "$build/RV3.EXE" "$work/" || fail "cannot copy RV3.EXE"
+cp "$build/$program" "$work/" || fail "cannot copy $program"
+mkdir -p "$work/home"
 
 export WINEPREFIX=$work/prefix
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix's Documents and the like lead into a home of its own; no
+# menu builder copies shortcuts into the desktop's menus.
+export HOME=$work/home
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export SHOT_TITLE=$title
 export LC_ALL=cs_CZ.UTF-8
 
 trap 'wineserver -k >/dev/null 2>&1' EXIT
@@ -44,16 +61,16 @@ cd "$work" || fail "cannot enter $work"
 xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash -c '
   timeout -k 5 120 wineboot -i >wineboot.log 2>&1 || exit 10
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 12
-  wine explorer /desktop=shot,800x600 RV3.EXE 24.12.2003 >rv3.log 2>&1 &
-  # The box, then a moment for it to be drawn.
+  wine explorer /desktop=shot,800x600 "$@" >program.log 2>&1 &
+  # The window, then a moment for it to be drawn.
   for i in $(seq 300); do
-    xwininfo -root -tree | grep -q "\"Tarvo 24.12.2003 SZ\"" && break
+    xwininfo -root -tree | grep -qF "\"$SHOT_TITLE\"" && break
     sleep 0.1
   done
   sleep 1
   import -window root screen.png || exit 11
   wineserver -k
-' >xvfb.log 2>&1
+' bash "$@" >xvfb.log 2>&1
 status=$?
 [ $status -ne 10 ] || fail "wineboot did not make the prefix (see $work/wineboot.log)"
 [ $status -eq 0 ] || fail "taking the picture failed with status $status (see $work/xvfb.log)"

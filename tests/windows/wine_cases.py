@@ -50,14 +50,21 @@ FIXTURE_PROGRAM = 'RV96.EXE'
 PROGRAM_DIR = 'Ranovka 2003'   # with a blank, as under C:\Program Files
 
 
-def wine_env(build):
+def wine_env(work):
+    """The environment of Wine with its prefix in work/prefix."""
     env = dict(os.environ)
     env.update({
-        'WINEPREFIX': os.path.join(build, 'wine-cases', 'prefix'),
+        'WINEPREFIX': os.path.join(work, 'prefix'),
         'WINEARCH': 'win32',
         'WINEDEBUG': '-all',
+        # Wine links the prefix's Documents, Desktop and the like to the
+        # home folder: one of the work folder's own keeps what a program
+        # writes there out of the user's.
+        'HOME': os.path.join(work, 'home'),
         # No Mono and no Gecko: their installers would ask on the screen.
-        'WINEDLLOVERRIDES': 'mscoree,mshtml=',
+        # No menu builder: it would copy shortcuts made in the prefix into
+        # the desktop's menus.
+        'WINEDLLOVERRIDES': 'mscoree,mshtml=;winemenubuilder.exe=d',
         # A Czech locale gives Wine the ANSI code page 1250.
         'LC_ALL': 'cs_CZ.UTF-8',
     })
@@ -307,11 +314,15 @@ def make_cases(texts, fixture, home, today):
 
 # --- Running under Wine -----------------------------------------------
 
+def work_folder(build):
+    return os.path.join(build, 'wine-cases')
+
+
 class Suite:
-    def __init__(self, build, text_dir, home):
+    def __init__(self, build, text_dir, home, work=None):
         self.build, self.home = build, home
-        self.env = wine_env(build)
-        self.work = os.path.join(build, 'wine-cases')
+        self.work = work or work_folder(build)
+        self.env = wine_env(self.work)
         self.prefix = self.env['WINEPREFIX']
         self.drive = os.path.join(self.prefix, 'drive_c')
         self.texts = read_texts(text_dir)
@@ -347,6 +358,7 @@ class Suite:
     def setup(self):
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.prefix)
+        os.makedirs(self.env['HOME'])
         # One server for all the cases, until it is ended on the way out.
         status, _, errors = self.run(['wineserver', '-p'], 30)
         if status != 0:
@@ -600,22 +612,34 @@ def outer(argv):
         if not os.path.isfile(os.path.join(build, file)):
             print(f'{build}/{file} is missing: build the windows preset first')
             return 1
-    for tool in ['wine', 'wineboot', 'wineserver', 'xvfb-run']:
+    fault = machine_fault()
+    if fault:
+        print(fault)
+        return 1
+    return under_xvfb(__file__, argv[1:], wine_env(work_folder(build)))
+
+
+def machine_fault(tools=()):
+    """What the machine lacks for the cases under Wine, or None."""
+    for tool in ['wine', 'wineboot', 'wineserver', 'xvfb-run'] + list(tools):
         if shutil.which(tool) is None:
-            print(f'{tool} is not installed (tools/setup.sh installs it)')
-            return 1
+            return f'{tool} is not installed (tools/setup.sh installs it)'
     locales = subprocess.run(['locale', '-a'], stdout=subprocess.PIPE, text=True).stdout
     for name in ['cs_CZ', 'en_US']:
         if not re.search(rf'^{name}\.utf-?8$', locales, re.I | re.M):
-            print(f'the {name}.UTF-8 locale is missing (tools/setup.sh generates it)')
-            return 1
-    env = wine_env(build)
-    env['RV3_WINE_CASES_INNER'] = '1'
+            return f'the {name}.UTF-8 locale is missing (tools/setup.sh generates it)'
+    return None
+
+
+def under_xvfb(script, args, env):
+    """Runs script with args again, under xvfb-run -a with env, within
+    SUITE_SECONDS; its exit status."""
+    env = dict(env, RV3_WINE_CASES_INNER='1')
     # A session of its own, so that a run past the time limit can be
     # ended whole: xvfb-run, Xvfb, this script and the Wine programs.
     process = subprocess.Popen(
         ['xvfb-run', '-a', '-s', f'-screen 0 {SCREEN} -nolisten tcp',
-         sys.executable, os.path.abspath(__file__), build, text_dir, home] + argv[4:],
+         sys.executable, os.path.abspath(script)] + args,
         env=env, start_new_session=True)
     try:
         status = process.wait(timeout=SUITE_SECONDS)
