@@ -77,6 +77,14 @@ def main(argv):
         out, status = run(program, folder, '1.1.2005')
         if status != 0 or not out.startswith(offer(year)):
             fault(f'{name} 1.1.2005: status {status}, {out!r}')
+        # It names itself and its year, not rv3's.
+        out, status = run(program, folder, '--version')
+        if status != 0 or not out.startswith(f'{name} (Ranovka {year}) '):
+            fault(f'{name} --version: status {status}, {out!r}')
+        out, status = run(program, folder, '--help')
+        if status != 0 or not out.startswith(f'Použití: {name} [') or \
+                f'texty dne roku {year},' not in out:
+            fault(f'{name} --help: status {status}, {out!r}')
         print(f'ok   {name}')
 
     # rv3 hands a date of 2027 to rv27 beside it, with the parameters as
