@@ -5,19 +5,27 @@
 #   share/man/.../rv27.1 -> rv3.1                   the same page for every other edition
 #   share/doc/ranovka/copyright
 #   share/doc/ranovka/examples/DIAR.TXT             the commented sample reminder file
+#
+# and, in the build tree, deb/control: the package's control file with
+# what CMake knows filled in (the version, the editions); tools/deb.sh
+# fills in what only the build shows.
 
 include(GNUInstallDirs)
 set(RV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/ranovka)
+set(RV_DEB_MAINTAINER "Sdružení přátel Ranovky <ranovka@example.org>" CACHE STRING
+    "Maintainer of the Debian package: a name and an address in angle brackets")
 
 # One page serves all editions: they are one program with another year's
 # texts, which the page says.  The other editions' pages are links to it.
 install(FILES ${CMAKE_SOURCE_DIR}/release/rv3.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/release/rv3.cs.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man1
         RENAME rv3.1)
+set(editions)
 set(links)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 foreach(year IN LISTS RV_EDITION_YEAR RV_MORE_EDITIONS)
   rv_edition_file_name(${year} name)
+  list(APPEND editions "${name} (${year})")
   if(NOT name STREQUAL "rv3")
     file(CREATE_LINK rv3.1 ${CMAKE_BINARY_DIR}/man/${name}.1 SYMBOLIC)
     list(APPEND links ${CMAKE_BINARY_DIR}/man/${name}.1)
@@ -44,3 +52,7 @@ add_custom_command(
 add_custom_target(sample_reminders ALL DEPENDS ${sample})
 install(FILES ${sample} DESTINATION ${RV_DOC_DIR}/examples)
 install(FILES ${CMAKE_SOURCE_DIR}/release/deb/copyright DESTINATION ${RV_DOC_DIR})
+
+list(JOIN editions ", " RV_DEB_EDITIONS)
+configure_file(${CMAKE_SOURCE_DIR}/release/deb/control.in ${CMAKE_BINARY_DIR}/deb/control
+               @ONLY)

@@ -3,6 +3,8 @@
 # with RV3.EXE, NAVOD.TXT and DIAR.TXT, from a fresh build in build/release.
 # The edition of every other year whose texts are complete in texts/data
 # goes in beside RV3.EXE (ranovka-2003-2027-<version>.zip with RV27.EXE).
+# Then tools/deb.sh builds the Debian package of the terminal editions,
+# ranovka_<version>_<arch>.deb, beside it.
 #
 #   tools/release.sh [CMAKE_OPTION...]     e.g. -DRV3_HOME_PAGE=https://...
 #
@@ -29,9 +31,10 @@ fi
 build=build/release
 rm -rf "$build"
 # What the tools say goes to standard error; standard output gets the
-# package's path alone.
+# packages' paths alone, one a line.
 cmake --preset editions -B "$build" -DRV3_TESTS=OFF "$@" >&2
 cmake --build "$build" >&2
 cpack --config "$build/CPackConfig.cmake" -B "$build" >&2
 package=$(ls "$build"/ranovka-*.zip)
 echo "$package"
+tools/deb.sh "$@"

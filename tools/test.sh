@@ -25,9 +25,11 @@ cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows
 
-# The release package: build it, check its files and the sample reminders
-# against the guide, then rebuild it from two clean clones of HEAD and
-# compare the bytes.
-package=$(tools/release.sh)
-/usr/bin/python3 tests/release/check_package.py "$package" build/native/rv3
+# The release packages: build them, check the ZIP's files and the sample
+# reminders against the guide, install the .deb into a scratch root and
+# lint it, then rebuild both from two clean clones of HEAD and compare
+# the bytes.
+packages=$(tools/release.sh)
+/usr/bin/python3 tests/release/check_package.py "$(grep '\.zip$' <<<"$packages")" build/native/rv3
+/usr/bin/python3 tests/release/check_deb.py "$(grep '\.deb$' <<<"$packages")"
 tests/release/reproducible.sh

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release package twice, each time from a fresh clone of the
 # repository's HEAD, and checks that every program (RV3.EXE and the other
-# editions) and the ZIP come out as the same bytes.  The two clones lie at paths of different lengths and are
+# editions), the ZIP and the Debian package come out as the same bytes.  The two clones lie at paths of different lengths and are
 # built under a different umask and time zone, so that a build path, a
 # file mode or a local time that reached the package would show.  Only
 # committed files take part: the test checks the commit, as CI sees it.
@@ -34,7 +34,7 @@ build_in b-at-a-longer-path 077 Pacific/Kiritimati
 
 a=$work/a/build/release
 b=$work/b-at-a-longer-path/build/release
-for file in $(cd "$a" && ls -- *.EXE ranovka-*.zip); do
+for file in $(cd "$a" && ls -- *.EXE ranovka-*.zip ranovka_*.deb); do
   fa=$(ls "$a"/$file) fb=$(ls "$b"/$file)
   sha256sum "$fa" "$fb" | sed "s|$work/||"
   if ! cmp -s "$fa" "$fb"; then
@@ -46,8 +46,8 @@ done
 
 # Equal bytes from two paths could still hold a path cut to the same
 # length; the clones' common folder must not be in the program at all.
-if grep -qaF "$work" "$a"/*.EXE; then
+if grep -qaF "$work" "$a"/*.EXE || dpkg-deb --fsys-tarfile "$a"/ranovka_*.deb | grep -qaF "$work"; then
   keep=yes
   fail "a program holds the build path $work (kept there)"
 fi
-echo "reproducible: the programs and the ZIP of ${commit:0:7} are the same in both builds"
+echo "reproducible: the programs, the ZIP and the .deb of ${commit:0:7} are the same in both builds"
