@@ -1,6 +1,7 @@
 // The terminal build's platform: boxes are printed, the clock is the
 // process's local time, and programs are started by file and arguments.
 #include "platform.h"
+#include "usage.h"
 
 #include "cp1250.h"
 
@@ -40,6 +41,8 @@ static bool NamesUtf8(const char *name) {
   return codeset == "utf8";
 }
 
+static void PrintTerminal(const std::string &text, std::FILE *out = stdout);
+
 void PlatformStart(int argc, char **argv) {
   ArgCount = argc;
   ArgValues = argv;
@@ -55,6 +58,22 @@ void PlatformStart(int argc, char **argv) {
   Utf8Terminal = name != nullptr && NamesUtf8(name);
   if (!Utf8Terminal)
     std::setlocale(LC_CTYPE, "");
+
+  // --help, -h and --version print their text and end the run.  That
+  // text is all such a run gives, so a failed write (a full disk, a
+  // closed output) is said and ends it with status 1.
+  const std::string text = argc > 1 ? OptionText(argv[1]) : std::string();
+  if (text.empty())
+    return;
+  PrintTerminal(text);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const char *slash = std::strrchr(argv[0], '/');
+    PrintTerminal(std::string(slash != nullptr ? slash + 1 : argv[0]) +
+                      ": chyba zápisu na standardní výstup\n",
+                  stderr);
+    EndProcess(1);
+  }
+  EndProcess(0);
 }
 
 DateWords LocalDate() {
@@ -115,7 +134,7 @@ static size_t PutUtf8(unsigned char byte, char *out) {
 // a new line.  Bytes iconv cannot convert are shown as "?" rather than
 // dropping the rest of the text.  The text goes out a piece at a time, so
 // that a long reminder line costs no copy of itself.
-static void PrintTerminal(const std::string &text) {
+static void PrintTerminal(const std::string &text, std::FILE *out) {
   // A UTF-8 terminal, the usual one, is served from the code page's table:
   // iconv would first load a converter module, which takes longer than
   // all the rest of a run.
@@ -137,11 +156,11 @@ static void PrintTerminal(const std::string &text) {
       size_t length = 0;
       for (size_t k = 0; k < n; k++)
         length += PutUtf8(static_cast<unsigned char>(piece[k]), buffer + length);
-      std::fwrite(buffer, 1, length, stdout);
+      std::fwrite(buffer, 1, length, out);
       continue;
     }
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-      std::fwrite(piece, 1, n, stdout);
+      std::fwrite(piece, 1, n, out);
       continue;
     }
     char *in = piece;
@@ -151,9 +170,9 @@ static void PrintTerminal(const std::string &text) {
       char *outPtr = buffer;
       size_t outLeft = sizeof buffer;
       size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), stdout);
+      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), out);
       if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-        std::fputc('?', stdout);
+        std::fputc('?', out);
         in++;
         inLeft--;
       }

@@ -4,6 +4,8 @@
 # and the installer ranovka-setup-<version>.exe with the same files.  The
 # edition of every other year whose texts are complete in texts/data goes
 # in beside RV3.EXE (ranovka-2003-2027-<version>.zip with RV27.EXE).
+# Then tools/deb.sh builds the Debian package of the terminal editions,
+# ranovka_<version>_<arch>.deb, beside them.
 #
 #   tools/release.sh [--test-build] [CMAKE_OPTION...]
 #                     e.g. -DRV3_HOME_PAGE=https://www.example.cz/ranovka/
@@ -43,7 +45,8 @@ fi
 
 build=build/release
 rm -rf "$build"
-# What the tools say goes to standard error.
+# What the tools say goes to standard error; standard output gets the
+# packages' paths alone, one a line.
 cmake --preset editions -B "$build" -DRV3_TESTS=OFF "$@" >&2
 
 home=$(sed -n 's/^RV3_HOME_PAGE:STRING=//p' "$build/CMakeCache.txt")
@@ -64,3 +67,4 @@ esac
 cmake --build "$build" >&2
 cpack --config "$build/CPackConfig.cmake" -B "$build" >&2
 ls "$build"/ranovka-*.zip "$build"/ranovka-setup-*.exe
+tools/deb.sh "$@"

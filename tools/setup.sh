@@ -13,6 +13,7 @@ if [ "${1:-all}" != native ]; then
     g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 xvfb xauth x11-utils fonts-wine imagemagick locales
     zip unzip valgrind hyperfine verse man-db nsis liblnk-utils
+    dpkg-dev lintian
   )
 fi
 

@@ -27,9 +27,11 @@ ctest --preset windows
 
 # The release packages, with the placeholder home page: build them, check
 # the ZIP's files and the sample reminders against the guide, install,
-# start and uninstall the installer under Wine, then rebuild both from two
-# clean clones of HEAD and compare the bytes.
-tools/release.sh --test-build >/dev/null
-/usr/bin/python3 tests/release/check_package.py build/release/ranovka-*.zip build/native/rv3
+# start and uninstall the installer under Wine, install the .deb into a
+# scratch root and lint it, then rebuild them all from two clean clones of
+# HEAD and compare the bytes.
+packages=$(tools/release.sh --test-build)
+/usr/bin/python3 tests/release/check_package.py "$(grep '\.zip$' <<<"$packages")" build/native/rv3
 /usr/bin/python3 tests/windows/install_cases.py build/release build/windows
+/usr/bin/python3 tests/release/check_deb.py "$(grep '\.deb$' <<<"$packages")"
 tests/release/reproducible.sh

@@ -6,8 +6,9 @@ Usage: build_test.py SOURCE_DIR WORK_DIR
 Writes test texts for 2001, 2003, 2027 and 2099 (a year of each kind of
 name) into WORK_DIR, configures and builds the tree with RV_EDITIONS=ALL
 over them, and checks each program's file name and its own boxes, the
-hand-over from rv3 to rv27, and the configurations that must be refused,
-each with a message that names what is missing.
+hand-over from rv3 to rv27, the install (a manual page for each edition,
+English and Czech), and the configurations that must be refused, each
+with a message that names what is missing.
 """
 
 import os
@@ -77,7 +78,37 @@ def main(argv):
         out, status = run(program, folder, '1.1.2005')
         if status != 0 or not out.startswith(offer(year)):
             fault(f'{name} 1.1.2005: status {status}, {out!r}')
+        # It names itself and its year, not rv3's.
+        out, status = run(program, folder, '--version')
+        if status != 0 or not out.startswith(f'{name} (Ranovka {year}) '):
+            fault(f'{name} --version: status {status}, {out!r}')
+        out, status = run(program, folder, '--help')
+        if status != 0 or not out.startswith(f'Použití: {name} [') or \
+                f'texty dne roku {year},' not in out:
+            fault(f'{name} --help: status {status}, {out!r}')
         print(f'ok   {name}')
+
+    # Installed, every edition has its manual page, in English and in
+    # Czech: rv3's, which covers them all.
+    prefix = os.path.join(work, 'prefix')
+    before = len(faults)
+    done = subprocess.run(['cmake', '--install', build, '--prefix', prefix],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        fault(f'cmake --install: {done.stdout + done.stderr}')
+    for name in YEARS.values():
+        for folder_, locale, heading in (('man1', 'C.UTF-8', 'NAME'),
+                                         ('cs/man1', 'cs_CZ.UTF-8', 'JMÉNO')):
+            # MANPATH, not -M: man looks into the locale's cs/ only then.
+            page = subprocess.run(['man', name], capture_output=True, text=True,
+                                  env=dict(os.environ, LC_ALL=locale, MANWIDTH='80',
+                                           MANPATH=os.path.join(prefix, 'share', 'man')))
+            installed = os.path.isfile(os.path.join(prefix, 'share', 'man', folder_, name + '.1'))
+            if not installed or heading not in page.stdout.split('\n')[2:3]:
+                fault(f'man {name} under {locale}: status {page.returncode}, '
+                      f'{(page.stdout + page.stderr)[:200]!r}')
+    if len(faults) == before:
+        print('ok   manual pages of every edition')
 
     # rv3 hands a date of 2027 to rv27 beside it, with the parameters as
     # they stood (one box); rv27 hands 2003 back.

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The terminal program rv3 as a user runs it: texts, reminders, other
-editions, the locked and the unreadable reminder file, and the reminder
-file in every form an editor saves it in.
+editions, the locked and the unreadable reminder file, the reminder
+file in every form an editor saves it in, and its own options --help,
+-h and --version.
 
-Usage: terminal_test.py RV3 DATA_DIR
+Usage: terminal_test.py RV3 DATA_DIR VERSION
 
-Each case copies rv3 into a fresh folder (other editions are looked for
-beside it), lays out the files the case needs, runs it there with
-standard input not a terminal and compares what it prints, and its exit
-status, with the case's expectation.
+VERSION is the release number that --version must give.  Each case
+copies rv3 into a fresh folder (other editions are looked for beside
+it), lays out the files the case needs, runs it there with standard
+input not a terminal and compares what it prints, and its exit status,
+with the case's expectation; standard error must stay empty.
 """
 
 import datetime
@@ -65,7 +67,8 @@ def run_case(rv3, setup, args):
                 break
             subprocess.run(['sleep', '0.1'])
         record = open(started).read() if os.path.exists(started) else None
-        return done.stdout.decode('utf-8', 'replace'), done.returncode, record
+        return (done.stdout.decode('utf-8', 'replace'), done.returncode, record,
+                done.stderr.decode('utf-8', 'replace'))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -182,10 +185,10 @@ def check_forms(rv3, data):
         def setup(folder, diary=diary):
             with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
                 f.write(diary)
-        out, status, _ = run_case(rv3, setup, ['20.3.2003'])
+        out, status, _, err = run_case(rv3, setup, ['20.3.2003'])
         expected = boxes(('Tarvo 20.3.2003 SZ', texts[0]), ('Tarvo 20.3.2003 NZ', texts[1]),
                          *([weekly] if weekly else []), *OTHERS_SHOWN, *more)
-        if out != expected or status != 0:
+        if out != expected or status != 0 or err:
             failures += 1
             print(f'FAIL DIAR.TXT as {what}: status {status}\n--- got\n{out}'
                   f'--- expected\n{expected}')
@@ -194,8 +197,58 @@ def check_forms(rv3, data):
     return failures
 
 
+# What the usage must tell, each as it is to stand in it: the date forms
+# with examples, "+", "@", DIAR.TXT and its kinds of line, the editions
+# and where more are to be had.
+HELP_SAYS = ['rv3 24.12.2003', 'rv3 24.12.', 'rv3 15 ', 'rv3 1.1.04', '+ ', '@OKNO',
+             '-h, --help', '--version', 'DIAR.TXT v aktuálním adresáři', 'Windows-1250',
+             'PO Vynést koš', 'NE PO UT ST CT PA SO', '15 Zaplatit nájem', '15.3. Narozeniny',
+             '15.3.2003 Zubař', '; poznámka', '„[uzel na kapesníku]“', 'rv pro rok 2001',
+             'rv27', 'https://ranovka.example.org/']
+
+
+def check_help(rv3):
+    """--help and -h print the same usage, as the first parameter only
+    (what follows is not read); it fits a terminal of 80 columns and
+    keeps every Czech letter."""
+    failures = 0
+    first = None
+    for args in (['--help'], ['-h'], ['-h', '20.3.2003']):
+        out, status, _, err = run_case(rv3, None, args)
+        first = out if first is None else first
+        faults = [f'status {status}'] if status != 0 else []
+        faults += [f'standard error {err!r}'] if err else []
+        faults += ['not the same text as --help'] if out != first else []
+        faults += ['does not begin with "Použití: rv3 "'] if not out.startswith('Použití: rv3 ') \
+            else []
+        faults += [f'lacks {say!r}' for say in HELP_SAYS if say not in out]
+        faults += [f'line wider than 79 columns: {line!r}' for line in out.split('\n')
+                   if len(line) > 79]
+        faults += ['a character lost on the way ("?")'] if '?' in out else []
+        if faults:
+            failures += 1
+            print(f'FAIL rv3 {" ".join(args)}: {"; ".join(faults)}\n{out}')
+        else:
+            print(f'ok   rv3 {" ".join(args)}')
+    return failures
+
+
+def check_lost_output(rv3):
+    """--version into a full disk: the text is lost, and the run says so."""
+    with open('/dev/full', 'w') as full:
+        done = subprocess.run([rv3, '--version'], stdin=subprocess.DEVNULL, stdout=full,
+                              stderr=subprocess.PIPE, timeout=30,
+                              env=dict(os.environ, LC_ALL='C.UTF-8'))
+    err = done.stderr.decode('utf-8', 'replace')
+    if done.returncode != 1 or 'rv3: chyba zápisu na standardní výstup' not in err:
+        print(f'FAIL --version into /dev/full: status {done.returncode}, {err!r}')
+        return 1
+    print('ok   --version into /dev/full')
+    return 0
+
+
 def main():
-    rv3, data = sys.argv[1], sys.argv[2]
+    rv3, data, version = sys.argv[1], sys.argv[2], sys.argv[3]
     today = NAMES[(datetime.date.today().isoweekday()) % 7]
     code = CODES[(datetime.date.today().isoweekday()) % 7]
     other = CODES[(datetime.date.today().isoweekday() + 1) % 7]
@@ -210,6 +263,20 @@ def main():
          boxes(('Tarvo 20.3.2003', march20[0] + '\n\n' + march20[1]))),
         ('invalid parameter', None, ['x'], 0,
          boxes(('Ranovka 2003', 'Neplatný parametr:  x'))),
+        # The program's own options; any other parameter that begins with
+        # "-" is no date, and after a date an option is not read.
+        ('--version', None, ['--version'], 0, f'rv3 (Ranovka 2003) {version}\n'),
+        ('--version before a date', None, ['--version', '20.3.2003'], 0,
+         f'rv3 (Ranovka 2003) {version}\n'),
+        ('a date that begins with "-"', None, ['-1.1.2003'], 0,
+         boxes(('Ranovka 2003', 'Neplatný parametr:  -1.1.2003'))),
+        ('another option', None, ['-v'], 0, boxes(('Ranovka 2003', 'Neplatný parametr:  -v'))),
+        ('an option misspelt', None, ['--Help'], 0,
+         boxes(('Ranovka 2003', 'Neplatný parametr:  --Help'))),
+        ('"--" and a date', None, ['--', '20.3.2003'], 0,
+         boxes(('Ranovka 2003', 'Neplatný parametr:  -- 20.3.2003'))),
+        ('--help after a date', None, ['20.3.2003', '--help'], 0,
+         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
         ('reminders after the texts', write_diar(diary), ['20.3.2003'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]),
                (today, 'Trash out'), ('20.3. ', 'Birthday'), (UNDATED, 'Call home'))),
@@ -220,24 +287,25 @@ def main():
     ]
     failures = 0
     for what, setup, args, status, expected in cases:
-        out, code_, _ = run_case(rv3, setup, args)
-        if out != expected or code_ != status:
+        out, code_, _, err = run_case(rv3, setup, args)
+        if out != expected or code_ != status or err:
             failures += 1
-            print(f'FAIL {what}: status {code_}\n--- got\n{out}--- expected\n{expected}')
+            print(f'FAIL {what}: status {code_}, standard error {err!r}\n--- got\n{out}'
+                  f'--- expected\n{expected}')
         else:
             print(f'ok   {what}')
 
     # The edition of 2004 beside the program gets the parameters as they
     # stood, and the run ends without a box.
-    out, status, record = run_case(rv3, edition_stub, ['1.1.2004', '+', '@12'])
-    if out or status != 0 or record != '[1.1.2004][+][@12]':
+    out, status, record, err = run_case(rv3, edition_stub, ['1.1.2004', '+', '@12'])
+    if out or err or status != 0 or record != '[1.1.2004][+][@12]':
         failures += 1
         print(f'FAIL edition started: status {status}, output {out!r}, started with {record!r}')
     else:
         print('ok   edition started')
 
     # A read error after opening: the runtime error box and its status.
-    out, status, _ = run_case(rv3, diar_directory, ['20.3.2003'])
+    out, status, _, _ = run_case(rv3, diar_directory, ['20.3.2003'])
     tail = out.split('Tarvo 20.3.2003 NZ\n', 1)[-1]
     if status != 152 or '\nError\nRuntime error 152 at 0x' not in tail:
         failures += 1
@@ -257,6 +325,8 @@ def main():
             print(f'ok   offer answered {answer!r} on a terminal')
 
     failures += check_forms(rv3, data)
+    failures += check_help(rv3)
+    failures += check_lost_output(rv3)
 
     print(f'{failures} failed' if failures else 'all passed')
     return 1 if failures else 0
