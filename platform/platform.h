@@ -76,11 +76,20 @@ bool StartProgram(const std::string &path, const std::string &commandLine);
 intptr_t OpenAddress(const std::string &address);
 
 // The one file the program reads: opened for reading, sharing reading but
-// not writing with other programs.  False when it cannot be opened.
+// not writing with other programs.  False when it cannot be opened, and
+// for a directory, which Windows does not open as a file.
 bool OpenSharedRead(const char *name);
 
+// Windows error codes (winerror.h) that the program tells apart.  The
+// logic sees a system's failures in these alone: the terminal build turns
+// errno into the Windows code that stands for it (posix_errors.h).
+const unsigned long ErrorAccessDenied = 5;      // ERROR_ACCESS_DENIED
+const unsigned long ErrorWriteProtect = 19;     // ERROR_WRITE_PROTECT, first disk error
+const unsigned long ErrorGenFailure = 31;       // ERROR_GEN_FAILURE, the last one
+const unsigned long ErrorSharingViolation = 32; // ERROR_SHARING_VIOLATION
+
 // Reads up to size bytes of the open file.  Returns the count read, 0 at
-// the end of the file, or -1 on a read error with the system's error code
+// the end of the file, or -1 on a read error with its Windows error code
 // in error.
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error);
 

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include "cp1250.h"
+#include "posix_errors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <langinfo.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -213,8 +215,12 @@ bool OpenSharedRead(const char *name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  // A shared lock keeps out only writers that take an exclusive lock.
-  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  // Linux opens a directory for reading, and then fails every read;
+  // CreateFileA does not open one, and neither does this.  A shared lock
+  // keeps out only writers that take an exclusive lock.
+  struct stat status;
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
+      flock(fd, LOCK_SH | LOCK_NB) != 0) {
     close(fd);
     return false;
   }
@@ -228,7 +234,7 @@ long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
     if (n >= 0)
       return static_cast<long>(n);
     if (errno != EINTR) {
-      error = static_cast<unsigned long>(errno);
+      error = WindowsErrorOfErrno(errno);
       return -1;
     }
   }

@@ -66,6 +66,19 @@ static std::string Hex8(uint32_t value) {
   return digits;
 }
 
+// The runtime error number of a failed read, from its Windows error code:
+// the code itself, except that a sharing violation reads as "access
+// denied" and the disk errors, write protection to general failure, as
+// the runtime's 150 to 162.
+static unsigned long RuntimeErrorNumber(unsigned long code) {
+  const unsigned long FirstDiskError = 150;
+  if (code == ErrorSharingViolation)
+    return ErrorAccessDenied;
+  if (code >= ErrorWriteProtect && code <= ErrorGenFailure)
+    return code - ErrorWriteProtect + FirstDiskError;
+  return code;
+}
+
 // A read error after the file was opened ends the run with the runtime
 // error box, in the form users of the program know it.  The file stays
 // open for the system to close.  Not inlined, so that the first return
@@ -73,11 +86,7 @@ static std::string Hex8(uint32_t value) {
 [[noreturn]] __attribute__((noinline)) static void FailRead(unsigned long code) {
   uint32_t frames[16];
   int count = CaptureTrace(frames, 16);
-  unsigned long number = code;
-  if (code == 32) // a sharing violation reads as "access denied"
-    number = 5;
-  else if (code >= 19 && code <= 31) // the disk errors 150-162
-    number = code + 131;
+  const unsigned long number = RuntimeErrorNumber(code);
   std::string text = "Runtime error " + NumberText(static_cast<unsigned>(number)) +
                      " at 0x" + Hex8(count > 0 ? frames[0] : 0) + "\r\n";
   for (int i = 0; i < count; i++)

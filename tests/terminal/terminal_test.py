@@ -127,7 +127,12 @@ def locked_diar(folder):
 
 
 def diar_directory(folder):
-    os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # opens, but every read fails
+    os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # not opened, as on Windows
+
+
+def diar_unreadable(folder):
+    # Opens, but the first read fails with EIO: address 0 is not mapped.
+    os.symlink('/proc/self/mem', os.path.join(folder, 'DIAR.TXT'))
 
 
 # One line of each kind, and what rv3 shows of them for 20 March 2003, in
@@ -215,6 +220,8 @@ def main():
                (today, 'Trash out'), ('20.3. ', 'Birthday'), (UNDATED, 'Call home'))),
         ('file locked by a writer', locked_diar, ['20.3.2003'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
+        ('a directory named DIAR.TXT', diar_directory, ['20.3.2003'], 0,
+         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
         ('no edition of 2004: the offer, then reminders', write_diar('Call home\n'),
          ['1.1.2004'], 0, boxes(('Ranovka 2003', home), (UNDATED, 'Call home'))),
     ]
@@ -237,9 +244,10 @@ def main():
         print('ok   edition started')
 
     # A read error after opening: the runtime error box and its status.
-    out, status, _ = run_case(rv3, diar_directory, ['20.3.2003'])
+    # EIO is a read fault (30), which the runtime numbers 161.
+    out, status, _ = run_case(rv3, diar_unreadable, ['20.3.2003'])
     tail = out.split('Tarvo 20.3.2003 NZ\n', 1)[-1]
-    if status != 152 or '\nError\nRuntime error 152 at 0x' not in tail:
+    if status != 161 or '\nError\nRuntime error 161 at 0x' not in tail:
         failures += 1
         print(f'FAIL read error: status {status}\n{out}')
     else:
