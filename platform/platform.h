@@ -45,6 +45,11 @@ const unsigned MaxPathLength = 254;
 // CommandParameters(), the Windows build reads its own command line.
 void PlatformStart(int argc, char **argv);
 
+// Called last by main(), when the run has ended: the exit status.  0, but
+// in the terminal build a failure to write a box to standard output
+// (a full disk, a closed output), which it then tells on standard error.
+int PlatformEnd();
+
 // The local date and weekday.
 DateWords LocalDate();
 

@@ -28,6 +28,9 @@ static int ArgCount;
 static char **ArgValues;
 static int OpenFile = -1;
 static bool Utf8Terminal;
+// The errno of the first write of standard output that failed, 0 while
+// none has: the boxes go out one by one, the failure is told at the end.
+static int OutputError;
 
 // Whether a locale name gives UTF-8 as its character set, written in any
 // of the ways the C library takes ("C.UTF-8", "cs_CZ.utf8").
@@ -165,20 +168,42 @@ static void PrintTerminal(const std::string &text) {
     iconv_close(cd);
 }
 
+static void FlushOutput() {
+  if (std::fflush(stdout) != 0 && OutputError == 0)
+    OutputError = errno;
+}
+
+// Whether every box reached standard output; when one did not, the user
+// is told on standard error, where the boxes cannot say it.
+static bool OutputWritten() {
+  FlushOutput();
+  if (!std::ferror(stdout))
+    return true;
+  std::fprintf(stderr, "%s: cannot write the boxes to standard output: %s\n",
+               program_invocation_short_name,
+               OutputError != 0 ? std::strerror(OutputError) : "write error");
+  return false;
+}
+
+int PlatformEnd() {
+  const int OutputFailedStatus = 1;
+  return OutputWritten() ? 0 : OutputFailedStatus;
+}
+
 int ShowBox(uint32_t, const std::string &text, const std::string &caption,
             unsigned style) {
   PrintTerminal(caption);
   std::fputc('\n', stdout);
   PrintTerminal(text);
   std::fputs("\n\n", stdout);
-  std::fflush(stdout);
+  FlushOutput();
   if (style != BoxQuestionYesNo)
     return 1; // IDOK
   if (!isatty(STDIN_FILENO))
     return 7; // IDNO: nobody there to answer
   for (;;) {
     PrintTerminal("[a = ano, n = ne] ");
-    std::fflush(stdout);
+    FlushOutput();
     char answer[64];
     if (std::fgets(answer, sizeof answer, stdin) == nullptr)
       return 7;
@@ -264,6 +289,6 @@ int CaptureTrace(uint32_t *frames, int max) {
 }
 
 void EndProcess(int status) {
-  std::fflush(stdout);
+  OutputWritten(); // the status of the error that ends the run stands
   _exit(status);
 }

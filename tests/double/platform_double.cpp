@@ -151,6 +151,8 @@ std::string Utf16Of(const std::u16string &text, bool bigEndian) {
 
 void PlatformStart(int, char **) {}
 
+int PlatformEnd() { return 0; }
+
 DateWords LocalDate() { return DoubleDate; }
 
 std::vector<std::string> CommandParameters() {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The terminal program rv3 as a user runs it: texts, reminders, other
-editions, the locked and the unreadable reminder file, and the reminder
-file in every form an editor saves it in.
+editions, the locked and the unreadable reminder file, output that cannot
+be written, and the reminder file in every form an editor saves it in.
 
 Usage: terminal_test.py RV3 DATA_DIR
 
@@ -66,6 +66,25 @@ def run_case(rv3, setup, args):
             subprocess.run(['sleep', '0.1'])
         record = open(started).read() if os.path.exists(started) else None
         return done.stdout.decode('utf-8', 'replace'), done.returncode, record
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def run_unwritten(rv3, setup, args, close):
+    """rv3's exit status and standard error when its standard output is
+    the full disk /dev/full, or closed (close)."""
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        if setup:
+            setup(folder)
+        with open('/dev/full', 'wb') as full:
+            done = subprocess.run([program] + args, cwd=folder, stdin=subprocess.DEVNULL,
+                                  stdout=full, stderr=subprocess.PIPE, timeout=30,
+                                  preexec_fn=(lambda: os.close(1)) if close else None,
+                                  env=dict(os.environ, LC_ALL='C.UTF-8'))
+        return done.returncode, done.stderr.decode('utf-8', 'replace')
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -252,6 +271,20 @@ def main():
         print(f'FAIL read error: status {status}\n{out}')
     else:
         print('ok   read error')
+
+    # Boxes that could not be written are a failure, told on standard
+    # error; after a read error its own status stands.
+    for what, setup, close, expected in [
+            ('texts to a full disk', None, False, 1),
+            ('texts to a closed output', None, True, 1),
+            ('read error to a full disk', diar_unreadable, False, 161)]:
+        status, err = run_unwritten(rv3, setup, ['20.3.2003'], close)
+        if status != expected or not err.startswith('rv3: cannot write the boxes to '
+                                                    'standard output: '):
+            failures += 1
+            print(f'FAIL {what}: status {status}, standard error {err!r}')
+        else:
+            print(f'ok   {what}')
 
     # On a terminal the offer asks; "a" opens the page, here with no
     # xdg-open to be found, which brings the warning box; "n" does not.
