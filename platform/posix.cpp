@@ -198,19 +198,19 @@ int ShowBox(uint32_t, const std::string &text, const std::string &caption,
   std::fputs("\n\n", stdout);
   FlushOutput();
   if (style != BoxQuestionYesNo)
-    return 1; // IDOK
+    return AnswerOk;
   if (!isatty(STDIN_FILENO))
-    return 7; // IDNO: nobody there to answer
+    return AnswerNo; // nobody there to answer
   for (;;) {
     PrintTerminal("[a = ano, n = ne] ");
     FlushOutput();
     char answer[64];
     if (std::fgets(answer, sizeof answer, stdin) == nullptr)
-      return 7;
+      return AnswerNo;
     if (answer[0] == 'a' || answer[0] == 'A')
       return AnswerYes;
     if (answer[0] == 'n' || answer[0] == 'N')
-      return 7;
+      return AnswerNo;
   }
 }
 
@@ -232,8 +232,8 @@ intptr_t OpenAddress(const std::string &address) {
   char *argv[] = {opener, const_cast<char *>(address.c_str()), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
-    return 2; // ERROR_FILE_NOT_FOUND, as the shell says for no handler
-  return 42;
+    return ErrorFileNotFound; // as the shell says for no handler
+  return OpenAddressDone;
 }
 
 bool OpenSharedRead(const char *name) {

@@ -39,7 +39,7 @@ void ResetDouble() {
   DoubleShellWindow = 0;
   DoubleAnswers.clear();
   DoubleStartSucceeds = false;
-  DoubleOpenResult = 42;
+  DoubleOpenResult = OpenAddressDone;
   DoubleFileExists = false;
   DoubleFileContent.clear();
   DoubleReadChunk = 1ul << 30;
@@ -177,7 +177,7 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
   DoubleBoxes.push_back(BoxRecord{owner, caption, text, style});
   if (AnswerIndex < DoubleAnswers.size())
     return DoubleAnswers[AnswerIndex++];
-  return style == BoxQuestionYesNo ? 7 : 1;
+  return style == BoxQuestionYesNo ? AnswerNo : AnswerOk;
 }
 
 bool StartProgram(const std::string &path, const std::string &commandLine) {
