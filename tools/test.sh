@@ -29,5 +29,6 @@ ctest --preset windows
 # against the guide, then rebuild it from two clean clones of HEAD and
 # compare the bytes.
 package=$(tools/release.sh)
-/usr/bin/python3 tests/release/check_package.py "$package" build/native/rv3
+text_folders=$(cmake -N -LA build/release | sed -n 's/^RV_TEXT_FOLDERS:PATH=//p')
+/usr/bin/python3 tests/release/check_package.py "$package" build/native/rv3 "$text_folders"
 tests/release/reproducible.sh

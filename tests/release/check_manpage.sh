@@ -28,8 +28,10 @@ rendered=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -M "$prefix/share/man" rv3 
   fail "man -M $prefix/share/man rv3 found no page"
 [ ! -s "$prefix/warnings" ] || fail "troff warnings:
 $(cat "$prefix/warnings")"
-# Czech letters written as glyph escapes must come out as letters.
-for word in 'Pondělí' 'Úterý' 'Středa' 'Čtvrtek' '[uzel na kapesníku]' 'Neplatný parametr:' DIAR.TXT; do
+# Czech letters written as glyph escapes must come out as letters, and
+# the version filled in at the build must be there.
+for word in 'Pondělí' 'Úterý' 'Středa' 'Čtvrtek' '[uzel na kapesníku]' 'Neplatný parametr:' DIAR.TXT \
+  'Ranovka 2003 1.11'; do
   grep -qF -- "$word" <<<"$rendered" || fail "the rendered page lacks \"$word\""
 done
 whatis=$(lexgrog "$page") || fail "lexgrog cannot read the NAME section: $whatis"

@@ -2,12 +2,14 @@
 """Checks the release ZIP as a Windows user gets it, and holds the user
 guide to what the program does.
 
-Usage: check_package.py ZIP RV3
+Usage: check_package.py ZIP RV3 TEXT_FOLDERS
 
-ZIP is the release package, RV3 the terminal build of the same sources.
-The package must hold exactly DIAR.TXT, NAVOD.TXT, RV3.EXE and the
-edition of every other year whose twelve month files are in texts/data
-(RV27.EXE for 2027), in the order of their names; each program a 32-bit
+ZIP is the release package, RV3 the terminal build of the same sources,
+TEXT_FOLDERS the folder of the years' month files that the package was
+built from (texts/data).  The package must hold exactly DIAR.TXT,
+NAVOD.TXT, RV3.EXE and the edition of every other year whose twelve
+month files are in TEXT_FOLDERS (RV27.EXE for 2027), in the order of
+their names; each program a 32-bit
 GUI program; the two text files Windows-1250
 (no UTF-8, no byte order mark) with CR LF line ends, as Notepad on any
 Windows reads them.  Then rv3 runs on the package's own DIAR.TXT, saved
@@ -26,23 +28,19 @@ import sys
 import tempfile
 import zipfile
 
-TEXT_FOLDERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
-                            'texts', 'data')
 
 
-def edition_names():
-    """The programs the package holds: one for each year whose texts are
-    all there."""
-    names = []
-    for year in os.listdir(TEXT_FOLDERS):
-        folder = os.path.join(TEXT_FOLDERS, year)
+def package_names(text_folders):
+    """The files the package holds: the two texts, and a program for each
+    year whose texts are all there."""
+    names = ['DIAR.TXT', 'NAVOD.TXT']
+    for year in os.listdir(text_folders):
+        folder = os.path.join(text_folders, year)
         if year.isdigit() and int(year) >= 2001 and all(
                 os.path.isfile(os.path.join(folder, f'{m:02d}.txt')) for m in range(1, 13)):
             names.append('RV.EXE' if year == '2001' else f'RV{int(year) - 2000}.EXE')
-    return names
+    return sorted(names)
 
-
-NAMES = sorted(['DIAR.TXT', 'NAVOD.TXT'] + edition_names())
 UNDATED = '[uzel na kapesníku]'
 OFFER_START = 'Ranovka 2003\nTato verze programu obsahuje pouze texty pro rok 2003.'
 OFFER_END = 'Mám zkusit stránku rovnou otevřít?\n\n'
@@ -120,7 +118,7 @@ GUIDE_SAYS = ['PO Vynést koš', '„po Vynést koš“', '15 Zaplatit nájem', 
               '„24.12.2003 3 dárky“', '„Po obědě zavolat“', '„2 rohlíky“', '„15 3 rohlíky“',
               '„Pondělí“', '„15“', '„15.3.“', '„15.3.2003“', '„24.12. 3“', '„dárky“',
               '„obědě zavolat“', '„rohlíky“', f'„{UNDATED}“', 'RV4.EXE', 'Tarvo 17.3. SZ',
-              '„čt Trénink“', 'ANSI, UTF-8, UTF-8 s BOM i Unicode']
+              '„čt Trénink“', 'ANSI, UTF-8, UTF-8 s BOM i Unicode', 'Verze 1.11']
 
 faults = []
 
@@ -218,19 +216,20 @@ def split_first(out, first):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print('usage: check_package.py ZIP RV3', file=sys.stderr)
+    if len(argv) != 4:
+        print('usage: check_package.py ZIP RV3 TEXT_FOLDERS', file=sys.stderr)
         return 2
-    archive, rv3 = argv[1], argv[2]
+    archive, rv3, text_folders = argv[1:]
+    names_expected = package_names(text_folders)
     if shutil.which('faketime') is None:
         print('check_package: faketime is not installed (tools/setup.sh installs it)')
         return 1
 
     with zipfile.ZipFile(archive) as z:
         names = z.namelist()
-        if names != NAMES:
-            fault(f'{archive}: entries {names}, expected {NAMES}')
-        files = {name: z.read(name) for name in names if name in NAMES}
+        if names != names_expected:
+            fault(f'{archive}: entries {names}, expected {names_expected}')
+        files = {name: z.read(name) for name in names if name in names_expected}
     for name in files:
         if name.endswith('.EXE'):
             check_program(name, files[name])
