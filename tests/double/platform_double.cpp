@@ -31,8 +31,9 @@ unsigned long DoubleLargestRead;
 static size_t AnswerIndex;
 static size_t ReadOffset;
 
+// What a run sees unless a test sets it otherwise.
 void ResetDouble() {
-  DoubleDate = DateWords{2003, 3, 20, 4};
+  DoubleDate = DateWords{2003, 3, 20, 4}; // Thursday 20 March 2003
   DoubleParameters.clear();
   DoubleProgramPath = "C:\\Bible\\RV3.EXE";
   DoubleProgramPathFits = true;
@@ -40,11 +41,11 @@ void ResetDouble() {
   DoubleAnswers.clear();
   DoubleStartSucceeds = false;
   DoubleOpenResult = OpenAddressDone;
-  DoubleFileExists = false;
+  DoubleFileExists = false; // no reminder file
   DoubleFileContent.clear();
-  DoubleReadChunk = 1ul << 30;
-  DoubleFailAt = -1;
-  DoubleReadError = 5;
+  DoubleReadChunk = 1ul << 30; // all of it at once
+  DoubleFailAt = -1;           // no read fails
+  DoubleReadError = ErrorAccessDenied;
   DoubleBoxes.clear();
   DoubleStarts.clear();
   DoubleOpened.clear();
