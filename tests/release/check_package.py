@@ -28,6 +28,9 @@ import sys
 import tempfile
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from program_texts import SAVED_AS, UNDATED, WEEKDAY_NAMES, caption, offer  # noqa: E402
+
 
 
 def package_names(text_folders):
@@ -41,9 +44,10 @@ def package_names(text_folders):
             names.append('RV.EXE' if year == '2001' else f'RV{int(year) - 2000}.EXE')
     return sorted(names)
 
-UNDATED = '[uzel na kapesníku]'
-OFFER_START = 'Ranovka 2003\nTato verze programu obsahuje pouze texty pro rok 2003.'
-OFFER_END = 'Mám zkusit stránku rovnou otevřít?\n\n'
+# The offer's box as printed, before and after its home page, which is
+# the build's.
+OFFER_START, OFFER_END = (f'{caption()}\n' + offer('\0', line_end='\n') + '\n\n').split('\0')
+MONDAY, WEDNESDAY, THURSDAY = (WEEKDAY_NAMES[day] for day in (1, 3, 4))
 
 # The pitfalls of the guide's reminder section, one line each, in this
 # order; the tab line stands for "a leading tab makes a line undated".
@@ -64,15 +68,15 @@ OFFER = 'offer'
 RUNS = [
     # Weekly lines on their day, upper and lower case; the undated line.
     ('sample', '2003-03-17', [], [], 'Tarvo 17.3.',
-     [('Pondělí', 'Vynést koš'), SAMPLE_UNDATED]),
+     [(MONDAY, 'Vynést koš'), SAMPLE_UNDATED]),
     ('sample', '2003-03-19', [], [], 'Tarvo 19.3.',
-     [('Středa', 'Zkouška sboru v 19 hodin'), SAMPLE_UNDATED]),
+     [(WEDNESDAY, 'Zkouška sboru v 19 hodin'), SAMPLE_UNDATED]),
     ('sample', '2003-03-20', [], [], 'Tarvo 20.3.',
-     [('Čtvrtek', 'Vrátit knihy do knihovny'), SAMPLE_UNDATED]),
+     [(THURSDAY, 'Vrátit knihy do knihovny'), SAMPLE_UNDATED]),
     # Monthly, yearly and once on their date; the weekly line follows
     # the clock's Monday, not the Saturday of 15 March.
     ('sample', '2003-03-17', ['15.3.2003'], [], 'Tarvo 15.3.2003',
-     [('Pondělí', 'Vynést koš'), ('15 ', 'Zaplatit nájem'), ('15.3. ', 'Narozeniny Jany'),
+     [(MONDAY, 'Vynést koš'), ('15 ', 'Zaplatit nájem'), ('15.3. ', 'Narozeniny Jany'),
       ('15.3.2003 ', 'Objednat se k zubaři'), SAMPLE_UNDATED]),
     ('sample', '2003-03-18', ['15.4.2003'], [], 'Tarvo 15.4.2003',
      [('15 ', 'Zaplatit nájem'), SAMPLE_UNDATED]),
@@ -90,33 +94,22 @@ RUNS = [
     ('pitfalls', '2003-03-18', ['24.12.2003'], [], 'Tarvo 24.12.2003',
      [('24.12. 3 ', 'dárky'), ('24.12. ', 'tři dárky'), ('24.12.2003 ', '3 dárky'), TAB_BOX]),
     ('pitfalls', '2003-03-17', ['24.12.2004'], [], OFFER,
-     [('24.12. ', 'tři dárky'), TAB_BOX, ('Pondělí', 'obědě zavolat')]),
+     [('24.12. ', 'tři dárky'), TAB_BOX, (MONDAY, 'obědě zavolat')]),
     ('pitfalls', '2003-03-18', ['2.3.2003'], [], 'Tarvo 2.3.2003',
      [TAB_BOX, ('2 ', 'rohlíky')]),
     ('pitfalls', '2003-03-18', ['15.3.2003'], [], 'Tarvo 15.3.2003',
      [TAB_BOX, ('15 3 ', 'rohlíky')]),
     # "čt" is Thursday's code, as CT is.
     ('pitfalls', '2003-03-20', ['15.3.2003'], [], 'Tarvo 15.3.2003',
-     [TAB_BOX, ('15 3 ', 'rohlíky'), ('Čtvrtek', 'Trénink')]),
+     [TAB_BOX, ('15 3 ', 'rohlíky'), (THURSDAY, 'Trénink')]),
 ]
-
-# The forms in which Notepad saves a file: "ANSI" (Windows-1250 on a
-# Czech Windows), UTF-8 without and with the byte-order mark, and UTF-16
-# ("Unicode") in both byte orders.
-SAVED_AS = {
-    'ANSI': lambda text: text.encode('cp1250'),
-    'UTF-8': lambda text: text.encode('utf-8'),
-    'UTF-8 with BOM': lambda text: b'\xef\xbb\xbf' + text.encode('utf-8'),
-    'UTF-16 LE': lambda text: b'\xff\xfe' + text.encode('utf-16-le'),
-    'UTF-16 BE': lambda text: b'\xfe\xff' + text.encode('utf-16-be'),
-}
 
 # What NAVOD.TXT must say for RUNS to test it: its example lines, and
 # the captions it promises for them.
 GUIDE_SAYS = ['PO Vynést koš', '„po Vynést koš“', '15 Zaplatit nájem', '15.3. Narozeniny Jany',
               '15.3.2003 Objednat se k zubaři', '„24.12. 3 dárky“', '„24.12. tři dárky“',
               '„24.12.2003 3 dárky“', '„Po obědě zavolat“', '„2 rohlíky“', '„15 3 rohlíky“',
-              '„Pondělí“', '„15“', '„15.3.“', '„15.3.2003“', '„24.12. 3“', '„dárky“',
+              f'„{MONDAY}“', '„15“', '„15.3.“', '„15.3.2003“', '„24.12. 3“', '„dárky“',
               '„obědě zavolat“', '„rohlíky“', f'„{UNDATED}“', 'RV4.EXE', 'Tarvo 17.3. SZ',
               '„čt Trénink“', 'ANSI, UTF-8, UTF-8 s BOM i Unicode', 'Verze 1.11']
 
@@ -248,9 +241,9 @@ def main(argv):
     # The sample as it is in the package, and saved again in the other
     # forms; its text is Windows-1250 with CR LF, as checked above.
     sample = texts['DIAR.TXT']
-    diar = {'sample': [(form, files['DIAR.TXT'] if form == 'ANSI' else save(sample))
+    diar = {'sample': [(form, files['DIAR.TXT'] if form == 'ansi' else save(sample))
                        for form, save in SAVED_AS.items()],
-            'pitfalls': [('ANSI', ('\r\n'.join(PITFALLS) + '\r\n').encode('cp1250'))]}
+            'pitfalls': [('ansi', ('\r\n'.join(PITFALLS) + '\r\n').encode('cp1250'))]}
     for which, clock, params, beside, first, reminders in RUNS:
         for form, diar_bytes in diar[which]:
             name = f'{which} DIAR.TXT ({form}), clock {clock}, rv3 {" ".join(params)}' + \

@@ -21,26 +21,9 @@ import subprocess
 import sys
 import tempfile
 
-UNDATED = '[uzel na kapesníku]'
-CODES = ['NE', 'PO', 'UT', 'ST', 'CT', 'PA', 'SO']
-NAMES = ['Neděle', 'Pondělí', 'Úterý', 'Středa', 'Čtvrtek', 'Pátek', 'Sobota']
-OFFER = ('Tato verze programu obsahuje pouze texty pro rok 2003. Podívejte se '
-         'prosím na stránku {} po aktuálnější verzi…\n\nMám zkusit stránku '
-         'rovnou otevřít?')
-
-
-def day_texts(data, month, day):
-    """The two texts of a day as the program shows them: the blanks of the
-    closing reference are no-break spaces."""
-    texts = []
-    with open(os.path.join(data, f'{month:02d}.txt'), encoding='utf-8') as f:
-        for line in f:
-            parts = line.rstrip('\n').split(' ', 2)
-            if len(parts) == 3 and parts[0] == str(day):
-                text = parts[2]
-                open_at = text.rfind('(')
-                texts.append(text[:open_at] + text[open_at:].replace(' ', '\u00a0'))
-    return texts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from program_texts import (INVALID_PARAMETER, NOT_OPENED, UNDATED,  # noqa: E402
+                           WEEKDAY_CODES, WEEKDAY_NAMES, caption, offer, read_texts)
 
 
 def boxes(*pairs):
@@ -197,9 +180,9 @@ def forms():
     ]
 
 
-def check_forms(rv3, data):
-    """The same boxes from every form of the file; the failures."""
-    texts = day_texts(data, 3, 20)
+def check_forms(rv3, texts):
+    """The same boxes from every form of the file, with the texts of 20
+    March before them; the failures."""
     weekly = WEEKLY_SHOWN.get(datetime.date.today().isoweekday() % 7)
     failures = 0
     for what, diary, more in forms():
@@ -220,20 +203,20 @@ def check_forms(rv3, data):
 
 def main():
     rv3, data = sys.argv[1], sys.argv[2]
-    today = NAMES[(datetime.date.today().isoweekday()) % 7]
-    code = CODES[(datetime.date.today().isoweekday()) % 7]
-    other = CODES[(datetime.date.today().isoweekday() + 1) % 7]
-    march20 = day_texts(data, 3, 20)
+    today = WEEKDAY_NAMES[(datetime.date.today().isoweekday()) % 7]
+    code = WEEKDAY_CODES[(datetime.date.today().isoweekday()) % 7]
+    other = WEEKDAY_CODES[(datetime.date.today().isoweekday() + 1) % 7]
+    march20 = read_texts(data)[(3, 20)]
     diary = (f'{code} Trash out\r\n20.3. Birthday\r\n{other} Gym\r\n; note\r\n'
              'Call home\r\n21.3. Tomorrow\r\n')
-    home = OFFER.format('https://ranovka.example.org/')
+    home = offer('https://ranovka.example.org/', line_end='\n')
     cases = [
         ('texts of a given day', None, ['20.3.2003'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
         ('one box', None, ['20.3.2003', '+'], 0,
          boxes(('Tarvo 20.3.2003', march20[0] + '\n\n' + march20[1]))),
         ('invalid parameter', None, ['x'], 0,
-         boxes(('Ranovka 2003', 'Neplatný parametr:  x'))),
+         boxes((caption(), INVALID_PARAMETER + 'x'))),
         ('reminders after the texts', write_diar(diary), ['20.3.2003'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]),
                (today, 'Trash out'), ('20.3. ', 'Birthday'), (UNDATED, 'Call home'))),
@@ -242,7 +225,7 @@ def main():
         ('a directory named DIAR.TXT', diar_directory, ['20.3.2003'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
         ('no edition of 2004: the offer, then reminders', write_diar('Call home\n'),
-         ['1.1.2004'], 0, boxes(('Ranovka 2003', home), (UNDATED, 'Call home'))),
+         ['1.1.2004'], 0, boxes((caption(), home), (UNDATED, 'Call home'))),
     ]
     failures = 0
     for what, setup, args, status, expected in cases:
@@ -290,14 +273,14 @@ def main():
     # xdg-open to be found, which brings the warning box; "n" does not.
     for answer, opened in (('a', True), ('n', False)):
         out = ask_on_terminal(rv3, ['1.1.2004'], answer)
-        warned = 'Webovou stránku programu se bohužel nepovedlo otevřít…' in out
+        warned = NOT_OPENED in out
         if '[a = ano, n = ne]' not in out or warned != opened:
             failures += 1
             print(f'FAIL offer answered {answer!r} on a terminal:\n{out}')
         else:
             print(f'ok   offer answered {answer!r} on a terminal')
 
-    failures += check_forms(rv3, data)
+    failures += check_forms(rv3, march20)
 
     print(f'{failures} failed' if failures else 'all passed')
     return 1 if failures else 0
