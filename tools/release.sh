@@ -14,8 +14,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v i686-w64-mingw32-g++ >/dev/null && command -v convert >/dev/null ||
+if ! command -v i686-w64-mingw32-g++ >/dev/null || ! command -v convert >/dev/null; then
   tools/setup.sh
+fi
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH

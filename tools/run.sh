@@ -11,8 +11,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-command -v cmake >/dev/null && command -v ninja >/dev/null && command -v g++ >/dev/null &&
-  command -v faketime >/dev/null || "$root/tools/setup.sh" native
+for tool in cmake ninja g++ faketime; do
+  command -v "$tool" >/dev/null || { "$root/tools/setup.sh" native; break; }
+done
 
 here=$PWD
 cd "$root"

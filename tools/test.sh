@@ -5,6 +5,12 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 
+# The style: the shell scripts through shellcheck, the C++ through
+# clang-format (.clang-format), which must find nothing to change.
+git ls-files -z --cached --others --exclude-standard '*.sh' .ci/run | xargs -0 shellcheck
+git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
+  xargs -0 clang-format --dry-run --Werror
+
 cmake --preset native -DRV3_TESTS=ON
 cmake --build --preset native
 ctest --preset native -j"$(nproc)"

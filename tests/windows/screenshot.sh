@@ -41,6 +41,7 @@ export LC_ALL=cs_CZ.UTF-8
 trap 'wineserver -k >/dev/null 2>&1' EXIT
 
 cd "$work" || fail "cannot enter $work"
+# shellcheck disable=SC2016 # the inner shell expands what is quoted here
 xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash -c '
   timeout -k 5 120 wineboot -i >wineboot.log 2>&1 || exit 10
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 12
