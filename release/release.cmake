@@ -44,7 +44,7 @@ install(FILES ${RV3_RELEASE_TEXTS} DESTINATION .)
 set(CPACK_GENERATOR External)
 set(CPACK_PACKAGE_NAME ranovka)
 set(CPACK_PACKAGE_VERSION ${RV_PRODUCT_VERSION})
-# ranovka-2003-1.11.zip, ranovka-2003-2027-1.11.zip: the years inside.
+# ranovka-2003-VERSION.zip, ranovka-2003-2027-VERSION.zip: the years inside.
 list(JOIN years - years)
 set(CPACK_PACKAGE_FILE_NAME ranovka-${years}-${CPACK_PACKAGE_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "")
