@@ -8,5 +8,6 @@
 // Shows the invalid-parameter box for ParamText.
 void ShowInvalidParameter();
 
-// The whole run.  Returns when the run is over; the exit status is 0.
+// The whole run.  Returns when the run is over, or ends the process on
+// the one fatal error (a failed read of the reminder file).
 void RunDriver();

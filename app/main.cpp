@@ -6,5 +6,5 @@
 int main(int argc, char **argv) {
   PlatformStart(argc, argv);
   RunDriver();
-  return 0;
+  return PlatformEnd();
 }

@@ -22,14 +22,14 @@ uint16_t ReadNumber(std::string &text) {
   while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '.'))
     pos++;
   text.erase(0, pos); // in place: a reminder line may be long
-  if (text.size() > 255)
-    text.resize(255);
+  if (text.size() > StringCapacity)
+    text.resize(StringCapacity);
   return value;
 }
 
 void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year) {
-  uint16_t d = ReadNumber(text) % 256;
-  uint16_t m = ReadNumber(text) % 256;
+  uint16_t d = ReadNumber(text) % DayMonthModulus;
+  uint16_t m = ReadNumber(text) % DayMonthModulus;
   uint16_t y = ReadNumber(text);
   // NoValue is tested after the reduction, so 255 and 511 read as nothing.
   day = d;

@@ -15,6 +15,13 @@
 const uint16_t EditionYear = RV_EDITION_YEAR;
 const uint16_t NoValue = 255; // what the readers return for nothing
 
+// The program's first strings held at most 255 characters, and its
+// limits follow them still: the readers cut what they leave of a text to
+// this length, and a longer path would have been cut, naming another file.
+const size_t StringCapacity = 255;
+// Days and months are read modulo this, as bytes.
+const unsigned DayMonthModulus = 256;
+
 // The run state: written by RunDriver() before any box, then only read.
 extern DateWords CalendarDate; // date to show; weekday stays today's
 extern std::string ParamText;  // the parameters joined by single blanks

@@ -50,7 +50,6 @@ function(rv_add_windows_program target logic year folder build)
   set(RV_RC_FILE_NAME ${name})
   set(RV_RC_VERSION
       "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${PROJECT_VERSION_TWEAK}")
-  set(RV_RC_PRODUCT_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
   configure_file(${RV3_RESOURCES}/rv3.rc.in ${build}/rv3.rc @ONLY)
 
   # The resources go through windres directly: the project's compile

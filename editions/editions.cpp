@@ -8,10 +8,6 @@
 
 const char HomePageAddress[] = RV3_HOME_PAGE;
 
-// The longest edition path started.  A longer one would have been cut in
-// the program's original 255-character strings, naming another file.
-static const size_t MaxEditionPath = 255;
-
 std::string ProgramDirectory(const std::string &path) {
   // "/" counts as well as "\": Windows takes both, and the terminal
   // build has nothing else.
@@ -30,7 +26,9 @@ bool StartOtherEdition() {
       year == 2001 ? EDITION_FILE_PREFIX EDITION_FILE_SUFFIX
                    : EDITION_FILE_PREFIX + NumberText(year - 2000u) + EDITION_FILE_SUFFIX;
   std::string file = ProgramDirectory(path) + name;
-  if (file.size() > MaxEditionPath)
+  // A longer path would have been cut in the program's strings, naming
+  // another file.
+  if (file.size() > StringCapacity)
     return false;
   // The quoted path, a blank and the parameters as they stood, so that
   // the other edition sees the same date, mode and owner.
@@ -44,7 +42,7 @@ void OfferHomePage() {
                       "Mám zkusit stránku rovnou otevřít?";
   if (ShowBox(OwnerWindow, offer, ProgramCaption(), BoxQuestionYesNo) != AnswerYes)
     return;
-  if (OpenAddress(std::string(HomePageAddress) + "#download") <= 32)
+  if (OpenAddress(std::string(HomePageAddress) + "#download") <= OpenAddressFailed)
     ShowBox(OwnerWindow, "Webovou stránku programu se bohužel nepovedlo otevřít…",
             ProgramCaption(), BoxExclamation);
 }

@@ -18,12 +18,14 @@ struct DateWords {
   uint16_t weekday; // 0 = Sunday ... 6 = Saturday
 };
 
-// Message box styles and the one answer the program asks about, with the
-// values of the Windows API, which the portable code uses as they are.
+// Message box styles and their answers, with the values of the Windows
+// API, which the portable code uses as they are.
 const unsigned BoxOk = 0x00;            // MB_OK
 const unsigned BoxExclamation = 0x30;   // MB_OK | MB_ICONEXCLAMATION
 const unsigned BoxQuestionYesNo = 0x24; // MB_YESNO | MB_ICONQUESTION
+const int AnswerOk = 1;                 // IDOK
 const int AnswerYes = 6;                // IDYES
+const int AnswerNo = 7;                 // IDNO
 
 // How the system names the edition programs beside this one: the
 // edition of year y is the prefix, y - 2000 and the suffix (RV4.EXE,
@@ -44,6 +46,11 @@ const unsigned MaxPathLength = 254;
 // Called first by main(); the terminal build keeps argc/argv for
 // CommandParameters(), the Windows build reads its own command line.
 void PlatformStart(int argc, char **argv);
+
+// Called last by main(), when the run has ended: the exit status.  0, but
+// in the terminal build a failure to write a box to standard output
+// (a full disk, a closed output), which it then tells on standard error.
+int PlatformEnd();
 
 // The local date and weekday.
 DateWords LocalDate();
@@ -71,16 +78,30 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
 // argument vector.  True when the process was created.
 bool StartProgram(const std::string &path, const std::string &commandLine);
 
-// Opens a web address through the desktop.  Returns a value above 32 on
-// success and 32 or less on failure, as ShellExecute does.
+// Opens a web address through the desktop.  Returns a value above
+// OpenAddressFailed on success and one of OpenAddressFailed or less on
+// failure, as ShellExecute does; a platform that is not Windows gives
+// OpenAddressDone, or ErrorFileNotFound when it has no program to open it.
+const intptr_t OpenAddressFailed = 32; // this and less: failures
+const intptr_t OpenAddressDone = 42;   // a success, as ShellExecute may give
 intptr_t OpenAddress(const std::string &address);
 
 // The one file the program reads: opened for reading, sharing reading but
-// not writing with other programs.  False when it cannot be opened.
+// not writing with other programs.  False when it cannot be opened, and
+// for a directory, which Windows does not open as a file.
 bool OpenSharedRead(const char *name);
 
+// Windows error codes (winerror.h) that the program tells apart.  The
+// logic sees a system's failures in these alone: the terminal build turns
+// errno into the Windows code that stands for it (posix_errors.h).
+const unsigned long ErrorFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
+const unsigned long ErrorAccessDenied = 5;      // ERROR_ACCESS_DENIED
+const unsigned long ErrorWriteProtect = 19;     // ERROR_WRITE_PROTECT, first disk error
+const unsigned long ErrorGenFailure = 31;       // ERROR_GEN_FAILURE, the last one
+const unsigned long ErrorSharingViolation = 32; // ERROR_SHARING_VIOLATION
+
 // Reads up to size bytes of the open file.  Returns the count read, 0 at
-// the end of the file, or -1 on a read error with the system's error code
+// the end of the file, or -1 on a read error with its Windows error code
 // in error.
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error);
 

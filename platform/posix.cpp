@@ -4,6 +4,7 @@
 #include "usage.h"
 
 #include "cp1250.h"
+#include "posix_errors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <langinfo.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -27,6 +29,9 @@ static int ArgCount;
 static char **ArgValues;
 static int OpenFile = -1;
 static bool Utf8Terminal;
+// The errno of the first write of standard output that failed, 0 while
+// none has: the boxes go out one by one, the failure is told at the end.
+static int OutputError;
 
 // Whether a locale name gives UTF-8 as its character set, written in any
 // of the ways the C library takes ("C.UTF-8", "cs_CZ.utf8").
@@ -66,14 +71,7 @@ void PlatformStart(int argc, char **argv) {
   if (text.empty())
     return;
   PrintTerminal(text);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const char *slash = std::strrchr(argv[0], '/');
-    PrintTerminal(std::string(slash != nullptr ? slash + 1 : argv[0]) +
-                      ": chyba zápisu na standardní výstup\n",
-                  stderr);
-    EndProcess(1);
-  }
-  EndProcess(0);
+  EndProcess(PlatformEnd());
 }
 
 DateWords LocalDate() {
@@ -182,27 +180,49 @@ static void PrintTerminal(const std::string &text, std::FILE *out) {
     iconv_close(cd);
 }
 
+static void FlushOutput() {
+  if (std::fflush(stdout) != 0 && OutputError == 0)
+    OutputError = errno;
+}
+
+// Whether every box reached standard output; when one did not, the user
+// is told on standard error, where the boxes cannot say it.
+static bool OutputWritten() {
+  FlushOutput();
+  if (!std::ferror(stdout))
+    return true;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n",
+               program_invocation_short_name,
+               OutputError != 0 ? std::strerror(OutputError) : "write error");
+  return false;
+}
+
+int PlatformEnd() {
+  const int OutputFailedStatus = 1;
+  return OutputWritten() ? 0 : OutputFailedStatus;
+}
+
 int ShowBox(uint32_t, const std::string &text, const std::string &caption,
             unsigned style) {
   PrintTerminal(caption);
   std::fputc('\n', stdout);
   PrintTerminal(text);
   std::fputs("\n\n", stdout);
-  std::fflush(stdout);
+  FlushOutput();
   if (style != BoxQuestionYesNo)
-    return 1; // IDOK
+    return AnswerOk;
   if (!isatty(STDIN_FILENO))
-    return 7; // IDNO: nobody there to answer
+    return AnswerNo; // nobody there to answer
   for (;;) {
     PrintTerminal("[a = ano, n = ne] ");
-    std::fflush(stdout);
+    FlushOutput();
     char answer[64];
     if (std::fgets(answer, sizeof answer, stdin) == nullptr)
-      return 7;
+      return AnswerNo;
     if (answer[0] == 'a' || answer[0] == 'A')
       return AnswerYes;
     if (answer[0] == 'n' || answer[0] == 'N')
-      return 7;
+      return AnswerNo;
   }
 }
 
@@ -224,16 +244,20 @@ intptr_t OpenAddress(const std::string &address) {
   char *argv[] = {opener, const_cast<char *>(address.c_str()), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
-    return 2; // ERROR_FILE_NOT_FOUND, as the shell says for no handler
-  return 42;
+    return ErrorFileNotFound; // as the shell says for no handler
+  return OpenAddressDone;
 }
 
 bool OpenSharedRead(const char *name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  // A shared lock keeps out only writers that take an exclusive lock.
-  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  // Linux opens a directory for reading, and then fails every read;
+  // CreateFileA does not open one, and neither does this.  A shared lock
+  // keeps out only writers that take an exclusive lock.
+  struct stat status;
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
+      flock(fd, LOCK_SH | LOCK_NB) != 0) {
     close(fd);
     return false;
   }
@@ -247,7 +271,7 @@ long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
     if (n >= 0)
       return static_cast<long>(n);
     if (errno != EINTR) {
-      error = static_cast<unsigned long>(errno);
+      error = WindowsErrorOfErrno(errno);
       return -1;
     }
   }
@@ -277,6 +301,6 @@ int CaptureTrace(uint32_t *frames, int max) {
 }
 
 void EndProcess(int status) {
-  std::fflush(stdout);
+  OutputWritten(); // the status of the error that ends the run stands
   _exit(status);
 }

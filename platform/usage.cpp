@@ -8,7 +8,7 @@
 // The edition's file name (rv3, rv27) and the program's version, given
 // by the build, which names the file and numbers the release.
 static const char ProgramName[] = RV_PROGRAM_NAME;
-static const char ProgramVersion[] = RV_VERSION;
+static const char ProgramVersion[] = RV_PRODUCT_VERSION;
 
 // One line of the help: an example or an option, its explanation
 // beginning in column 23 so that the explanations stand in one column.

@@ -23,6 +23,9 @@ static HANDLE ReadHandle = INVALID_HANDLE_VALUE;
 // CommandParameters() below; argc and argv are the C runtime's cut of it.
 void PlatformStart(int, char **) {}
 
+// Every box was shown, or failed where the user could see it.
+int PlatformEnd() { return 0; }
+
 DateWords LocalDate() {
   SYSTEMTIME now;
   GetLocalTime(&now);

@@ -17,8 +17,11 @@ set(RV_DEB_MAINTAINER "Sdružení přátel Ranovky <ranovka@example.org>" CACHE 
 
 # One page serves all editions: they are one program with another year's
 # texts, which the page says.  The other editions' pages are links to it.
-install(FILES ${CMAKE_SOURCE_DIR}/release/rv3.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/release/rv3.cs.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man1
+# The pages carry the release's number, filled in here.
+configure_file(${CMAKE_SOURCE_DIR}/release/rv3.1.in ${CMAKE_BINARY_DIR}/rv3.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/release/rv3.cs.1.in ${CMAKE_BINARY_DIR}/rv3.cs.1 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/rv3.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/rv3.cs.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man1
         RENAME rv3.1)
 set(editions)
 set(links)

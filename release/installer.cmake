@@ -9,7 +9,7 @@
 find_program(MAKENSIS makensis REQUIRED)
 
 set(RV_INSTALLER_NAME
-    ranovka-setup-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.exe)
+    ranovka-setup-${RV_PRODUCT_VERSION}.exe)
 set(RV_INSTALLER ${CMAKE_BINARY_DIR}/${RV_INSTALLER_NAME})
 
 set(newest_year 0)
@@ -25,10 +25,9 @@ foreach(year IN LISTS years)
   endif()
 endforeach()
 
-set(v ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/installer.nsh CONTENT [[
 ; Written by release/installer.cmake: what release/installer.nsi installs.
-!define RV_VERSION "@v@"
+!define RV_VERSION "@RV_PRODUCT_VERSION@"
 !define RV_VERSION4 "@PROJECT_VERSION@"
 !define RV_VERSION_COMMAS "@PROJECT_VERSION_MAJOR@,@PROJECT_VERSION_MINOR@,@PROJECT_VERSION_PATCH@,@PROJECT_VERSION_TWEAK@"
 !define RV_VERSION_MAJOR @PROJECT_VERSION_MAJOR@

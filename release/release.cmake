@@ -5,7 +5,8 @@
 #
 # The two text files are kept here as UTF-8 with LF line ends and turned
 # into Windows-1250 with CR LF, which Notepad on a Czech Windows shows
-# right and which the program reads DIAR.TXT as.
+# right and which the program reads DIAR.TXT as; the guide gets the
+# version filled in first.
 # `cmake --install` puts the three files at the root of its prefix; CPack
 # stages them the same way and release/package.cmake packs them.  Its ZIP
 # generator is not used: its entries come in the order the file system
@@ -14,16 +15,17 @@
 # one command that builds the package.
 
 set(RV3_RELEASE_DIR ${CMAKE_SOURCE_DIR}/release)
+configure_file(${RV3_RELEASE_DIR}/navod.txt.in ${CMAKE_BINARY_DIR}/navod.txt @ONLY)
 set(RV3_RELEASE_TEXTS)
-foreach(pair "navod.txt;NAVOD.TXT" "diar.txt;DIAR.TXT")
+foreach(pair "${CMAKE_BINARY_DIR}/navod.txt;NAVOD.TXT" "${RV3_RELEASE_DIR}/diar.txt;DIAR.TXT")
   list(GET pair 0 source)
   list(GET pair 1 target)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/release/${target}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/release
     COMMAND Python3::Interpreter ${RV3_RELEASE_DIR}/cp1250.py
-            ${RV3_RELEASE_DIR}/${source} ${CMAKE_BINARY_DIR}/release/${target}
-    DEPENDS ${RV3_RELEASE_DIR}/cp1250.py ${RV3_RELEASE_DIR}/${source}
+            ${source} ${CMAKE_BINARY_DIR}/release/${target}
+    DEPENDS ${RV3_RELEASE_DIR}/cp1250.py ${source}
     COMMENT "Converting ${target} to Windows-1250"
     VERBATIM)
   list(APPEND RV3_RELEASE_TEXTS ${CMAKE_BINARY_DIR}/release/${target})
@@ -42,8 +44,8 @@ install(FILES ${RV3_RELEASE_TEXTS} DESTINATION .)
 
 set(CPACK_GENERATOR External)
 set(CPACK_PACKAGE_NAME ranovka)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-# ranovka-2003-1.11.zip, ranovka-2003-2027-1.11.zip: the years inside.
+set(CPACK_PACKAGE_VERSION ${RV_PRODUCT_VERSION})
+# ranovka-2003-VERSION.zip, ranovka-2003-2027-VERSION.zip: the years inside.
 list(JOIN years - years)
 set(CPACK_PACKAGE_FILE_NAME ranovka-${years}-${CPACK_PACKAGE_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "")

@@ -14,9 +14,12 @@ const char *const WeekdayNames[7] = {"Neděle",  "Pondělí", "Úterý", "Střed
                                      "Čtvrtek", "Pátek",   "Sobota"};
 
 static const char UndatedCaption[] = "[uzel na kapesníku]";
+// A weekday code and its blank, "PO ": the characters that are looked up
+// in WeekdayCodes and cut off a weekly line.
+static const size_t CodeGroupLength = 3;
 
 uint16_t ReadWeekday(std::string &text) {
-  std::string t = text.substr(0, 3);
+  std::string t = text.substr(0, CodeGroupLength);
   for (char &c : t)
     if (c >= 'a' && c <= 'z')
       c = static_cast<char>(c - 'a' + 'A');
@@ -32,10 +35,10 @@ uint16_t ReadWeekday(std::string &text) {
   size_t found = t.empty() ? std::string::npos : std::string(WeekdayCodes).find(t);
   if (found == std::string::npos)
     return NoValue;
-  text = text.substr(text.size() < 3 ? text.size() : 3, 255);
+  text = text.substr(std::min(text.size(), CodeGroupLength), StringCapacity);
   // Codes stand at positions 1, 4, ... 19; a match that starts inside a
   // code group ("E P", "S", "A") counts for that group's day.
-  return static_cast<uint16_t>((found + 1) / 3);
+  return static_cast<uint16_t>((found + 1) / CodeGroupLength);
 }
 
 // The file is read through one buffer.  A line that lies whole in it is
@@ -66,25 +69,36 @@ static std::string Hex8(uint32_t value) {
   return digits;
 }
 
+// The runtime error number of a failed read, from its Windows error code:
+// the code itself, except that a sharing violation reads as "access
+// denied" and the disk errors, write protection to general failure, as
+// the runtime's 150 to 162.
+static unsigned long RuntimeErrorNumber(unsigned long code) {
+  const unsigned long FirstDiskError = 150;
+  if (code == ErrorSharingViolation)
+    return ErrorAccessDenied;
+  if (code >= ErrorWriteProtect && code <= ErrorGenFailure)
+    return code - ErrorWriteProtect + FirstDiskError;
+  return code;
+}
+
 // A read error after the file was opened ends the run with the runtime
 // error box, in the form users of the program know it.  The file stays
 // open for the system to close.  Not inlined, so that the first return
 // address of the trace is the failed check itself.
 [[noreturn]] __attribute__((noinline)) static void FailRead(unsigned long code) {
-  uint32_t frames[16];
-  int count = CaptureTrace(frames, 16);
-  unsigned long number = code;
-  if (code == 32) // a sharing violation reads as "access denied"
-    number = 5;
-  else if (code >= 19 && code <= 31) // the disk errors 150-162
-    number = code + 131;
+  const int TraceDepth = 16; // calls named, the failed check first
+  uint32_t frames[TraceDepth];
+  int count = CaptureTrace(frames, TraceDepth);
+  const unsigned long number = RuntimeErrorNumber(code);
   std::string text = "Runtime error " + NumberText(static_cast<unsigned>(number)) +
                      " at 0x" + Hex8(count > 0 ? frames[0] : 0) + "\r\n";
   for (int i = 0; i < count; i++)
     text += "  0x" + Hex8(frames[i]) + "\r\n";
   text += "\r\n";
   ShowBox(0, text, "Error", BoxOk);
-  EndProcess(static_cast<int>(number % 256));
+  const unsigned long StatusModulus = 256; // an exit status keeps 8 bits
+  EndProcess(static_cast<int>(number % StatusModulus));
 }
 
 // The next byte, or -1 at the end of the file.
@@ -279,13 +293,13 @@ static bool ReadUtf16Line(bool bigEndian, const char *&text, size_t &size,
 // one that reads as no day (255, 511 ...), shows no box: a digit is found
 // in no weekday code, and only a line without day is undated.  Most lines
 // of a long file are such, and are passed over here without the copies
-// that reading the whole date takes.  The day counts modulo 256, as
-// ReadDate takes it.
+// that reading the whole date takes.  The day counts modulo
+// DayMonthModulus, as ReadDate takes it.
 static bool OtherDay(const char *text, size_t size) {
   unsigned day = 0;
   size_t i = 0;
   for (; i < size && text[i] >= '0' && text[i] <= '9'; i++)
-    day = (day * 10 + static_cast<unsigned>(text[i] - '0')) % 256;
+    day = (day * 10 + static_cast<unsigned>(text[i] - '0')) % DayMonthModulus;
   return i > 0 && day != CalendarDate.day && day != NoValue;
 }
 

@@ -1,9 +1,7 @@
 // The readers and the driver's run, against the test double.
 #include "../app/driver.h"
 #include "../texts/daytexts.h"
-#include "double/platform_double.h"
-
-#include <gtest/gtest.h>
+#include "fixtures.h"
 
 namespace {
 
@@ -87,12 +85,13 @@ struct Box {
   std::string caption;
 };
 
+// The caption of the invalid-parameter box.
+const char *const Invalid = Caption2003;
+
 struct RunCase {
   std::vector<std::string> params;
   std::vector<Box> boxes;
 };
-
-const char Invalid[] = "Ranovka 2003";
 
 // The clock of the double says Thursday 20 March 2003.
 TEST(Driver, ChoosesDateModeAndOwner) {
@@ -147,15 +146,15 @@ TEST(Driver, NoShellWindowMeansNoOwner) {
 TEST(Driver, InvalidParameterBoxIsExact) {
   std::vector<BoxRecord> boxes = RunWithParameters({"", "15.3."});
   ASSERT_EQ(boxes.size(), 1u);
-  // "Neplatný parametr:  " in Windows-1250, then the parameter text,
-  // which here begins with the blank that joined the empty parameter.
-  EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:   15.3.");
-  EXPECT_EQ(boxes[0].caption, "Ranovka 2003");
+  // The parameter text, which here begins with the blank that joined the
+  // empty parameter.
+  EXPECT_EQ(boxes[0].text, InvalidParameter + std::string(" 15.3."));
+  EXPECT_EQ(boxes[0].caption, Caption2003);
   EXPECT_EQ(boxes[0].style, 0x30u);
 
   boxes = RunWithParameters({"+", "15.3."});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:  + 15.3.");
+  EXPECT_EQ(boxes[0].text, InvalidParameter + std::string("+ 15.3."));
 }
 
 TEST(Driver, ShowsTheTextsOfTheDayRead) {

@@ -1,9 +1,7 @@
 // Starting the edition of another year, and the home-page offer.
 #include "../app/driver.h"
 #include "../editions/editions.h"
-#include "double/platform_double.h"
-
-#include <gtest/gtest.h>
+#include "fixtures.h"
 
 namespace {
 
@@ -150,7 +148,7 @@ TEST(OfferHomePage, AsksThenOpensThePageAndShowsReminders) {
         "answer " + std::to_string(c.answer) + " shell " + std::to_string(c.shellResult);
     ASSERT_EQ(DoubleBoxes.size(), c.warned ? 3u : 2u) << what << DoubleTranscript();
     EXPECT_EQ(DoubleBoxes[0].owner, 77u);
-    EXPECT_EQ(DoubleBoxes[0].caption, "Ranovka 2003");
+    EXPECT_EQ(DoubleBoxes[0].caption, Caption2003);
     EXPECT_EQ(DoubleBoxes[0].style, 0x24u);
     EXPECT_EQ(DoubleBoxes[0].text, Offer());
     EXPECT_EQ(DoubleOpened.size(), c.opened ? 1u : 0u) << what;
@@ -160,11 +158,11 @@ TEST(OfferHomePage, AsksThenOpensThePageAndShowsReminders) {
     if (c.warned) {
       EXPECT_EQ(DoubleBoxes[1].text, "Webovou str\xE1nku programu se bohu\x9E"
                                      "el nepovedlo otev\xF8\xEDt\x85");
-      EXPECT_EQ(DoubleBoxes[1].caption, "Ranovka 2003");
+      EXPECT_EQ(DoubleBoxes[1].caption, Caption2003);
       EXPECT_EQ(DoubleBoxes[1].style, 0x30u);
       EXPECT_EQ(DoubleBoxes[1].owner, 77u);
     }
-    EXPECT_EQ(DoubleBoxes.back().caption, "[uzel na kapesn\xEDku]") << what;
+    EXPECT_EQ(DoubleBoxes.back().caption, Undated) << what;
   }
 }
 

@@ -1,10 +1,7 @@
 // The limits of the input: very long numbers, runs of separators, many
 // and long parameters, and edition paths at the length limit.
 #include "../app/driver.h"
-#include "../reminders/reminders.h"
-#include "double/platform_double.h"
-
-#include <gtest/gtest.h>
+#include "fixtures.h"
 
 #include <algorithm>
 
@@ -113,7 +110,7 @@ TEST(Driver, TakesEveryParameterAndCutsLongOnes) {
 TEST(Driver, ShowsALongInvalidParameterCut) {
   std::vector<BoxRecord> boxes = RunWithParameters({std::string(300, 'x'), "y"});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:  " + std::string(254, 'x') + " y");
+  EXPECT_EQ(boxes[0].text, InvalidParameter + std::string(254, 'x') + " y");
 }
 
 TEST(SplitCommandLine, CutsTokensAt254Characters) {
@@ -178,18 +175,14 @@ TEST(ShowReminders, ReadsLongRunsInADatedLine) {
        std::string(255, 'y')},
   };
   for (const auto &c : cases) {
-    ResetDouble();
-    DoubleFileExists = true;
-    DoubleFileContent = c.line + "\n";
-    CalendarDate = DateWords{2003, 3, 15, 1};
-    ShowReminders();
+    std::vector<BoxRecord> boxes = RunReminders(c.line + "\n");
     if (c.caption.empty()) {
-      EXPECT_TRUE(DoubleBoxes.empty()) << c.line << "\n" << DoubleTranscript();
+      EXPECT_TRUE(boxes.empty()) << c.line << "\n" << DoubleTranscript();
       continue;
     }
-    ASSERT_EQ(DoubleBoxes.size(), 1u) << c.line;
-    EXPECT_EQ(DoubleBoxes[0].caption, c.caption);
-    EXPECT_EQ(DoubleBoxes[0].text, c.text);
+    ASSERT_EQ(boxes.size(), 1u) << c.line;
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    EXPECT_EQ(boxes[0].text, c.text);
   }
 }
 

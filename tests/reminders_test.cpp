@@ -1,41 +1,22 @@
 // The reminder file: kinds of line, their captions and texts, the line
 // reading, and the fatal read error.
-#include "../app/driver.h"
-#include "../reminders/reminders.h"
-#include "double/platform_double.h"
-
-#include <gtest/gtest.h>
+#include "fixtures.h"
 
 namespace {
-
-const char Undated[] = "[uzel na kapesn\xEDku]";
 
 struct Shown {
   std::string caption;
   std::string text;
 };
 
-// Runs the reminders over a file of the given bytes on a date.
+// The reminders' boxes of a file on a date, with reads of chunk bytes.
 std::vector<Shown> Reminders(const std::string &file, DateWords date,
                              long chunk = 1 << 30) {
-  ResetDouble();
-  DoubleFileExists = true;
-  DoubleFileContent = file;
-  DoubleReadChunk = static_cast<unsigned long>(chunk);
-  CalendarDate = date;
-  OwnerWindow = 0x4D2;
-  ShowReminders();
   std::vector<Shown> shown;
-  for (const BoxRecord &box : DoubleBoxes) {
-    EXPECT_EQ(box.owner, 0x4D2u);
-    EXPECT_EQ(box.style, 0u);
+  for (const BoxRecord &box : RunReminders(file, date, static_cast<unsigned long>(chunk)))
     shown.push_back(Shown{box.caption, box.text});
-  }
-  EXPECT_FALSE(DoubleFileOpen) << "the file is closed at the end";
   return shown;
 }
-
-const DateWords Monday15March{2003, 3, 15, 1};
 
 struct LineCase {
   std::string line;
@@ -51,12 +32,12 @@ TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
   const LineCase cases[] = {
       {"", Monday15March, {}},
       {"  ; note", Monday15March, {}},
-      {"PO Trash out", Monday15March, {{"Pond\xECl\xED", "Trash out"}}},
-      {"po Trash out", Monday15March, {{"Pond\xECl\xED", "Trash out"}}},
-      {"   PO Trash out", Monday15March, {{"Pond\xECl\xED", "Trash out"}}},
+      {"PO Trash out", Monday15March, {{MondayName, "Trash out"}}},
+      {"po Trash out", Monday15March, {{MondayName, "Trash out"}}},
+      {"   PO Trash out", Monday15March, {{MondayName, "Trash out"}}},
       {"PO Trash out", tuesday, {}},
       {"UT Gym", tuesday, {{"\xDAter\xFD", "Gym"}}},
-      {"PO", Monday15March, {{"Pond\xECl\xED", ""}}},
+      {"PO", Monday15March, {{MondayName, ""}}},
       {"POZOR", Monday15March, {{Undated, "POZOR"}}},
       {"E Post", sunday, {{"Ned\xECle", "ost"}}},
       {"S",
@@ -84,8 +65,8 @@ TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
       {"271 x", Monday15March, {{"271 ", "x"}}},     // 271 leaves 15 modulo 256
       {"65551 x", Monday15March, {{"65551 ", "x"}}}, // so does 65551
       {"15.4. x", Monday15March, {}},
-      {std::string("PO a\0b", 6), Monday15March, {{"Pond\xECl\xED", "a"}}},
-      {"PO " + x300, Monday15March, {{"Pond\xECl\xED", std::string(255, 'x')}}},
+      {std::string("PO a\0b", 6), Monday15March, {{MondayName, "a"}}},
+      {"PO " + x300, Monday15March, {{MondayName, std::string(255, 'x')}}},
       {"Call " + x300, Monday15March, {{Undated, "Call " + x300}}},
   };
   for (const LineCase &c : cases) {
@@ -154,7 +135,7 @@ TEST(ShowReminders, MatchesDatesToTheDateShownAndWeekdaysToTheClock) {
       Reminders("20.3. Birthday\nPO Trash out\nCall home\nCT Choir\n", {2003, 3, 20, 1});
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].caption, "20.3. ");
-  EXPECT_EQ(shown[1].caption, "Pond\xECl\xED");
+  EXPECT_EQ(shown[1].caption, MondayName);
   EXPECT_EQ(shown[2].caption, Undated);
   EXPECT_EQ(shown[2].text, "Call home");
 }

@@ -2,30 +2,11 @@
 // megabytes, one line or a million, random bytes; thousands of
 // parameters, and one of 100,000 characters.
 #include "../app/driver.h"
-#include "../reminders/reminders.h"
-#include "double/platform_double.h"
-
-#include <gtest/gtest.h>
+#include "fixtures.h"
 
 #include <random>
 
 namespace {
-
-const char Undated[] = "[uzel na kapesn\xEDku]";
-const DateWords Monday15March{2003, 3, 15, 1};
-
-std::vector<BoxRecord> Reminders(const std::string &file,
-                                 unsigned long chunk = 1ul << 30) {
-  ResetDouble();
-  DoubleFileExists = true;
-  DoubleFileContent = file;
-  DoubleReadChunk = chunk;
-  CalendarDate = Monday15March;
-  OwnerWindow = 0x4D2;
-  ShowReminders();
-  EXPECT_FALSE(DoubleFileOpen);
-  return DoubleBoxes;
-}
 
 TEST(Stress, ShowsA50MegabyteLine) {
   const size_t size = 50u << 20;
@@ -42,12 +23,11 @@ TEST(Stress, ShowsA50MegabyteLine) {
       // caption is all that the readers took.
       {"dated", "15.3.2003 " + body, "15.3.2003 " + body.substr(248),
        std::string(248, 'x')},
-      {"weekly, its text cut to 255", "PO " + body, "Pond\xECl\xED",
-       std::string(255, 'x')},
+      {"weekly, its text cut to 255", "PO " + body, MondayName, std::string(255, 'x')},
       {"a day of 50 MB of digits", digits + ".3. Rent", digits + ".3. ", "Rent"},
   };
   for (const auto &c : cases) {
-    std::vector<BoxRecord> boxes = Reminders(c.line);
+    std::vector<BoxRecord> boxes = RunReminders(c.line);
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     EXPECT_TRUE(boxes[0].caption == c.caption) << c.what;
     EXPECT_TRUE(boxes[0].text == c.text) << c.what << ": " << boxes[0].text.size();
@@ -71,7 +51,7 @@ TEST(Stress, ShowsTheMatchesAmongAMillionLines) {
     }
     file += ends[i % 3];
   }
-  std::vector<BoxRecord> boxes = Reminders(file);
+  std::vector<BoxRecord> boxes = RunReminders(file);
   ASSERT_EQ(boxes.size(), expected.size());
   for (size_t i = 0; i < boxes.size(); i++) {
     ASSERT_EQ(boxes[i].caption, "15.3. ") << i;
@@ -92,12 +72,12 @@ TEST(Stress, ReadsRandomBytesAsTheirLinesOneByOne) {
     }
     std::vector<BoxRecord> expected;
     for (const std::string &line : ReferenceLineFiles(file)) {
-      std::vector<BoxRecord> shown = Reminders(line);
+      std::vector<BoxRecord> shown = RunReminders(line);
       expected.insert(expected.end(), shown.begin(), shown.end());
     }
     ASSERT_FALSE(expected.empty());
     for (unsigned long chunk : {1ul << 30, 4093ul}) {
-      std::vector<BoxRecord> boxes = Reminders(file, chunk);
+      std::vector<BoxRecord> boxes = RunReminders(file, Monday15March, chunk);
       ASSERT_EQ(boxes.size(), expected.size()) << "chunk " << chunk;
       for (size_t i = 0; i < boxes.size(); i++) {
         ASSERT_EQ(boxes[i].caption, expected[i].caption) << i;
@@ -109,7 +89,7 @@ TEST(Stress, ReadsRandomBytesAsTheirLinesOneByOne) {
 
 TEST(Stress, ShowsNothingForAnEmptyFileOrCtrlZAlone) {
   for (const char *file : {"", "\x1A"})
-    EXPECT_TRUE(Reminders(file).empty()) << DoubleTranscript();
+    EXPECT_TRUE(RunReminders(file).empty()) << DoubleTranscript();
 }
 
 TEST(Stress, TakesTenThousandParameters) {
@@ -126,7 +106,7 @@ TEST(Stress, TakesTenThousandParameters) {
   boxes = RunWithParameters(params);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(ParamText.size(), 9999u * 2 + 5);
-  EXPECT_EQ(boxes[0].text, "Neplatn\xFD parametr:  " + ParamText);
+  EXPECT_EQ(boxes[0].text, InvalidParameter + ParamText);
   EXPECT_EQ(boxes[0].owner, 1234u);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the daily texts against the editorial rules a program can judge.
 
-Usage: check_texts.py [DATA_DIR]   (default: data/2003 beside this file)
+Usage: check_texts.py DATA_DIR   (a year's folder, such as texts/data/2003)
 
 Checks the months present (a missing month file is skipped with a note):
 the generator's parse, chapter and verse numbers within the Czech
@@ -129,11 +129,10 @@ def check(data_dir):
 
 
 def main(argv):
-    if len(argv) > 2:
-        print('usage: check_texts.py [DATA_DIR]', file=sys.stderr)
+    if len(argv) != 2:
+        print('usage: check_texts.py DATA_DIR', file=sys.stderr)
         return 2
-    default = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'data', '2003')
-    faults, notes, summary = check(argv[1] if len(argv) == 2 else default)
+    faults, notes, summary = check(argv[1])
     for line in notes + faults:
         print(line, file=sys.stderr)
     sys.stderr.flush()

@@ -17,7 +17,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v dpkg-shlibdeps >/dev/null && command -v ninja >/dev/null || tools/setup.sh >&2
+if ! command -v dpkg-shlibdeps >/dev/null || ! command -v ninja >/dev/null; then
+  tools/setup.sh >&2
+fi
 
 : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
@@ -39,7 +41,7 @@ mkdir "$root/DEBIAN"
 doc=$root/usr/share/doc/ranovka
 version=$(sed -n 's/^Version: //p' "$build/deb/control")
 maintainer=$(sed -n 's/^Maintainer: //p' "$build/deb/control")
-editions=$(cd "$root/usr/bin" && ls | LC_ALL=C sort | paste -sd ' ')
+editions=$(find "$root/usr/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | paste -sd ' ')
 # A native package's changelog: this release, dated at the commit.
 {
   printf 'ranovka (%s) unstable; urgency=medium\n\n' "$version"

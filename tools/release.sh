@@ -25,8 +25,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v i686-w64-mingw32-g++ >/dev/null && command -v convert >/dev/null &&
-  command -v makensis >/dev/null || tools/setup.sh
+if ! command -v i686-w64-mingw32-g++ >/dev/null || ! command -v convert >/dev/null ||
+  ! command -v makensis >/dev/null; then
+  tools/setup.sh
+fi
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
@@ -52,7 +54,7 @@ cmake --preset editions -B "$build" -DRV3_TESTS=OFF "$@" >&2
 home=$(sed -n 's/^RV3_HOME_PAGE:STRING=//p' "$build/CMakeCache.txt")
 host=${home#*://}
 host=${host%%/*}
-host=$(printf '%s' "${host%.}" | tr 'A-Z' 'a-z')
+host=$(printf '%s' "${host%.}" | tr '[:upper:]' '[:lower:]')
 case ".$host" in
   *.example | *.example.org | *.example.com | *.example.net | *.test | *.invalid | *.localhost)
     if [ $test_build = no ]; then

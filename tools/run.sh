@@ -11,26 +11,29 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-command -v cmake >/dev/null && command -v ninja >/dev/null && command -v g++ >/dev/null &&
-  command -v faketime >/dev/null || "$root/tools/setup.sh" native
+for tool in cmake ninja g++ faketime; do
+  command -v "$tool" >/dev/null || { "$root/tools/setup.sh" native; break; }
+done
 
+here=$PWD
+cd "$root"
+cmake --preset native -DRV3_TESTS=OFF -DRV_EDITIONS= >/dev/null
+# The texts' folder is the build's (RV_TEXT_FOLDERS).
+folders=$(cmake -N -LA build/native | sed -n 's/^RV_TEXT_FOLDERS:PATH=//p')
 year=$(date +%Y)
 edition=
 complete=yes
 for month in 01 02 03 04 05 06 07 08 09 10 11 12; do
-  [ -f "$root/texts/data/$year/$month.txt" ] || complete=no
+  [ -f "$folders/$year/$month.txt" ] || complete=no
 done
 if [ "$year" != 2003 ] && [ $complete = yes ]; then
   edition=$year
   name=rv$((year - 2000))
   [ "$year" != 2001 ] || name=rv
-fi
-
-(
-  cd "$root"
   cmake --preset native -DRV3_TESTS=OFF -DRV_EDITIONS="$edition" >/dev/null
-  cmake --build --preset native --target rv3 ${edition:+edition_$edition} >/dev/null
-)
+fi
+cmake --build --preset native --target rv3 ${edition:+edition_$edition} >/dev/null
+cd "$here"
 if [ -n "$edition" ]; then
   exec "$root/build/native/$name" "$@"
 fi

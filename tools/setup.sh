@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ python3 faketime)
 if [ "${1:-all}" != native ]; then
   packages+=(
-    clang libclang-rt-14-dev clang-format googletest libgtest-dev
+    clang libclang-rt-14-dev clang-format shellcheck googletest libgtest-dev
     python3-pysword python3-pefile
     g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 xvfb xauth x11-utils fonts-wine imagemagick locales

@@ -5,6 +5,12 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 
+# The style: the shell scripts through shellcheck, the C++ through
+# clang-format (.clang-format), which must find nothing to change.
+git ls-files -z --cached --others --exclude-standard '*.sh' .ci/run | xargs -0 shellcheck
+git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
+  xargs -0 clang-format --dry-run --Werror
+
 cmake --preset native -DRV3_TESTS=ON
 cmake --build --preset native
 ctest --preset native -j"$(nproc)"
@@ -31,7 +37,9 @@ ctest --preset windows
 # scratch root and lint it, then rebuild them all from two clean clones of
 # HEAD and compare the bytes.
 packages=$(tools/release.sh --test-build)
-/usr/bin/python3 tests/release/check_package.py "$(grep '\.zip$' <<<"$packages")" build/native/rv3
+text_folders=$(cmake -N -LA build/release | sed -n 's/^RV_TEXT_FOLDERS:PATH=//p')
+/usr/bin/python3 tests/release/check_package.py "$(grep '\.zip$' <<<"$packages")" build/native/rv3 \
+  "$text_folders"
 /usr/bin/python3 tests/windows/install_cases.py build/release build/windows
 /usr/bin/python3 tests/release/check_deb.py "$(grep '\.deb$' <<<"$packages")"
 tests/release/reproducible.sh

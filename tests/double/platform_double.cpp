@@ -31,20 +31,21 @@ unsigned long DoubleLargestRead;
 static size_t AnswerIndex;
 static size_t ReadOffset;
 
+// What a run sees unless a test sets it otherwise.
 void ResetDouble() {
-  DoubleDate = DateWords{2003, 3, 20, 4};
+  DoubleDate = DateWords{2003, 3, 20, 4}; // Thursday 20 March 2003
   DoubleParameters.clear();
   DoubleProgramPath = "C:\\Bible\\RV3.EXE";
   DoubleProgramPathFits = true;
   DoubleShellWindow = 0;
   DoubleAnswers.clear();
   DoubleStartSucceeds = false;
-  DoubleOpenResult = 42;
-  DoubleFileExists = false;
+  DoubleOpenResult = OpenAddressDone;
+  DoubleFileExists = false; // no reminder file
   DoubleFileContent.clear();
-  DoubleReadChunk = 1ul << 30;
-  DoubleFailAt = -1;
-  DoubleReadError = 5;
+  DoubleReadChunk = 1ul << 30; // all of it at once
+  DoubleFailAt = -1;           // no read fails
+  DoubleReadError = ErrorAccessDenied;
   DoubleBoxes.clear();
   DoubleStarts.clear();
   DoubleOpened.clear();
@@ -151,6 +152,8 @@ std::string Utf16Of(const std::u16string &text, bool bigEndian) {
 
 void PlatformStart(int, char **) {}
 
+int PlatformEnd() { return 0; }
+
 DateWords LocalDate() { return DoubleDate; }
 
 std::vector<std::string> CommandParameters() {
@@ -175,7 +178,7 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
   DoubleBoxes.push_back(BoxRecord{owner, caption, text, style});
   if (AnswerIndex < DoubleAnswers.size())
     return DoubleAnswers[AnswerIndex++];
-  return style == BoxQuestionYesNo ? 7 : 1;
+  return style == BoxQuestionYesNo ? AnswerNo : AnswerOk;
 }
 
 bool StartProgram(const std::string &path, const std::string &commandLine) {

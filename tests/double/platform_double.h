@@ -19,22 +19,23 @@ struct StartRecord {
   std::string commandLine;
 };
 
-// What the next run sees.  ResetDouble() sets the defaults noted here.
-extern DateWords DoubleDate;                      // 2003-03-20, a Thursday (4)
-extern std::vector<std::string> DoubleParameters; // none
-extern std::string DoubleProgramPath;             // "C:\\Bible\\RV3.EXE"
-extern bool DoubleProgramPathFits;                // true
-extern uint32_t DoubleShellWindow;                // 0
+// What the next run sees.  ResetDouble() gives each its default, which
+// platform_double.cpp lists.
+extern DateWords DoubleDate;                      // the clock
+extern std::vector<std::string> DoubleParameters; // the tokens after the name
+extern std::string DoubleProgramPath;             // the program's own path,
+extern bool DoubleProgramPathFits;                // or none when this is false
+extern uint32_t DoubleShellWindow;                // the desktop's, or 0
 extern std::vector<int> DoubleAnswers;            // answers to boxes, in order;
-                                                  // when used up: OK, or No (7)
-extern bool DoubleStartSucceeds;                  // false
-extern intptr_t DoubleOpenResult;                 // 42 (success)
-extern bool DoubleFileExists;                     // false
+                                                  // when used up: OK, or No
+extern bool DoubleStartSucceeds;                  // StartProgram's result
+extern intptr_t DoubleOpenResult;                 // OpenAddress's result
+extern bool DoubleFileExists;                     // the reminder file opens
 extern std::string DoubleFileContent;             // the reminder file's bytes
 extern unsigned long DoubleReadChunk;             // at most this many bytes a read
 extern long DoubleFailAt;                         // -1, or the offset where a read
                                                   // fails with DoubleReadError
-extern unsigned long DoubleReadError;             // 5
+extern unsigned long DoubleReadError;             // a Windows error code
 
 // What the run did.
 extern std::vector<BoxRecord> DoubleBoxes;

@@ -16,6 +16,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from program_texts import INVALID_PARAMETER, caption, offer  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 YEARS = {2001: 'rv', 2003: 'rv3', 2027: 'rv27', 2099: 'rv99'}
 NBSP = '\u00a0'
@@ -42,9 +45,9 @@ def run(program, folder, *args):
     return done.stdout.decode('utf-8', 'replace'), done.returncode
 
 
-def offer(year):
-    return (f'Ranovka {year}\nTato verze programu obsahuje pouze texty pro rok {year}. '
-            'Podívejte se prosím na stránku ')
+def offer_start(year):
+    """The offer's box as printed, up to its home page."""
+    return f'{caption(year)}\n' + offer('\0', year).split('\0')[0]
 
 
 def main(argv):
@@ -73,10 +76,10 @@ def main(argv):
             fault(f'the edition of {year} is not {name}: {sorted(os.listdir(build))}')
             continue
         out, status = run(program, folder, 'x')
-        if (out, status) != (f'Ranovka {year}\nNeplatný parametr:  x\n\n', 0):
+        if (out, status) != (f'{caption(year)}\n{INVALID_PARAMETER}x\n\n', 0):
             fault(f'{name} x: status {status}, {out!r}')
         out, status = run(program, folder, '1.1.2005')
-        if status != 0 or not out.startswith(offer(year)):
+        if status != 0 or not out.startswith(offer_start(year)):
             fault(f'{name} 1.1.2005: status {status}, {out!r}')
         # It names itself and its year, not rv3's.
         out, status = run(program, folder, '--version')
@@ -114,18 +117,18 @@ def main(argv):
     # they stood (one box); rv27 hands 2003 back.
     for name in ('rv3', 'rv27'):
         shutil.copy(os.path.join(build, name), folder)
-    for program, args, caption, texts_of in [
+    for program, args, first, texts_of in [
             ('rv3', ['1.1.2027', '+'], 'Tarvo 1.1.2027', '1.1.2027'),
             ('rv27', ['29.2.2003'], None, None),  # no such day in 2003: two empty boxes
             ('rv27', ['28.2.2003'], 'Tarvo 28.2.2003 SZ', '28.2.2003')]:
         out, status = run(os.path.join(folder, program), folder, *args)
         day, month, year = texts_of.split('.') if texts_of else ('', '', '')
-        if caption is None:
+        if first is None:
             expected = 'Tarvo 29.2.2003 SZ\n\n\nTarvo 29.2.2003 NZ\n\n\n'
             good = out == expected
         else:
             text = f'Zkušební text SZ na den {texts_of}. (Ž{NBSP}{month},{day})'
-            good = out.startswith(f'{caption}\n{text}\n')
+            good = out.startswith(f'{first}\n{text}\n')
         if status != 0 or not good:
             fault(f'{program} {" ".join(args)}: status {status}, {out!r}')
         else:

@@ -51,7 +51,9 @@ $(cat "$prefix/warnings")"
   # A literal such as "[uzel na kapesníku]" may run across a line end,
   # but must not be hyphenated.
   rendered=$(tr -s '[:space:]' ' ' <<<"$rendered")
-  for word in "$@" 'Neplatný parametr:' '[uzel na kapesníku]' DIAR.TXT --help --version; do
+  # The release's number, filled in at the build, as the tests know it.
+  for word in "$@" 'Neplatný parametr:' '[uzel na kapesníku]' DIAR.TXT --help --version \
+    'Ranovka 2003 1.11'; do
     grep -qF -- "$word" <<<"$rendered" || fail "man rv3 under $locale lacks \"$word\""
   done
   whatis=$(lexgrog "$page") || fail "lexgrog cannot read the NAME section of $page: $whatis"

@@ -2,12 +2,14 @@
 """Checks the release ZIP as a Windows user gets it, and holds the user
 guide to what the program does.
 
-Usage: check_package.py ZIP RV3
+Usage: check_package.py ZIP RV3 TEXT_FOLDERS
 
-ZIP is the release package, RV3 the terminal build of the same sources.
-The package must hold exactly DIAR.TXT, NAVOD.TXT, RV3.EXE and the
-edition of every other year whose twelve month files are in texts/data
-(RV27.EXE for 2027), in the order of their names; each program a 32-bit
+ZIP is the release package, RV3 the terminal build of the same sources,
+TEXT_FOLDERS the folder of the years' month files that the package was
+built from (texts/data).  The package must hold exactly DIAR.TXT,
+NAVOD.TXT, RV3.EXE and the edition of every other year whose twelve
+month files are in TEXT_FOLDERS (RV27.EXE for 2027), in the order of
+their names; each program a 32-bit
 GUI program; the two text files Windows-1250
 (no UTF-8, no byte order mark) with CR LF line ends, as Notepad on any
 Windows reads them.  Then rv3 runs on the package's own DIAR.TXT, saved
@@ -26,26 +28,26 @@ import sys
 import tempfile
 import zipfile
 
-TEXT_FOLDERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
-                            'texts', 'data')
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from program_texts import SAVED_AS, UNDATED, WEEKDAY_NAMES, caption, offer  # noqa: E402
 
 
-def edition_names():
-    """The programs the package holds: one for each year whose texts are
-    all there."""
-    names = []
-    for year in os.listdir(TEXT_FOLDERS):
-        folder = os.path.join(TEXT_FOLDERS, year)
+
+def package_names(text_folders):
+    """The files the package holds: the two texts, and a program for each
+    year whose texts are all there."""
+    names = ['DIAR.TXT', 'NAVOD.TXT']
+    for year in os.listdir(text_folders):
+        folder = os.path.join(text_folders, year)
         if year.isdigit() and int(year) >= 2001 and all(
                 os.path.isfile(os.path.join(folder, f'{m:02d}.txt')) for m in range(1, 13)):
             names.append('RV.EXE' if year == '2001' else f'RV{int(year) - 2000}.EXE')
-    return names
+    return sorted(names)
 
-
-NAMES = sorted(['DIAR.TXT', 'NAVOD.TXT'] + edition_names())
-UNDATED = '[uzel na kapesníku]'
-OFFER_START = 'Ranovka 2003\nTato verze programu obsahuje pouze texty pro rok 2003.'
-OFFER_END = 'Mám zkusit stránku rovnou otevřít?\n\n'
+# The offer's box as printed, before and after its home page, which is
+# the build's.
+OFFER_START, OFFER_END = (f'{caption()}\n' + offer('\0', line_end='\n') + '\n\n').split('\0')
+MONDAY, WEDNESDAY, THURSDAY = (WEEKDAY_NAMES[day] for day in (1, 3, 4))
 
 # The pitfalls of the guide's reminder section, one line each, in this
 # order; the tab line stands for "a leading tab makes a line undated".
@@ -66,15 +68,15 @@ OFFER = 'offer'
 RUNS = [
     # Weekly lines on their day, upper and lower case; the undated line.
     ('sample', '2003-03-17', [], [], 'Tarvo 17.3.',
-     [('Pondělí', 'Vynést koš'), SAMPLE_UNDATED]),
+     [(MONDAY, 'Vynést koš'), SAMPLE_UNDATED]),
     ('sample', '2003-03-19', [], [], 'Tarvo 19.3.',
-     [('Středa', 'Zkouška sboru v 19 hodin'), SAMPLE_UNDATED]),
+     [(WEDNESDAY, 'Zkouška sboru v 19 hodin'), SAMPLE_UNDATED]),
     ('sample', '2003-03-20', [], [], 'Tarvo 20.3.',
-     [('Čtvrtek', 'Vrátit knihy do knihovny'), SAMPLE_UNDATED]),
+     [(THURSDAY, 'Vrátit knihy do knihovny'), SAMPLE_UNDATED]),
     # Monthly, yearly and once on their date; the weekly line follows
     # the clock's Monday, not the Saturday of 15 March.
     ('sample', '2003-03-17', ['15.3.2003'], [], 'Tarvo 15.3.2003',
-     [('Pondělí', 'Vynést koš'), ('15 ', 'Zaplatit nájem'), ('15.3. ', 'Narozeniny Jany'),
+     [(MONDAY, 'Vynést koš'), ('15 ', 'Zaplatit nájem'), ('15.3. ', 'Narozeniny Jany'),
       ('15.3.2003 ', 'Objednat se k zubaři'), SAMPLE_UNDATED]),
     ('sample', '2003-03-18', ['15.4.2003'], [], 'Tarvo 15.4.2003',
      [('15 ', 'Zaplatit nájem'), SAMPLE_UNDATED]),
@@ -92,35 +94,24 @@ RUNS = [
     ('pitfalls', '2003-03-18', ['24.12.2003'], [], 'Tarvo 24.12.2003',
      [('24.12. 3 ', 'dárky'), ('24.12. ', 'tři dárky'), ('24.12.2003 ', '3 dárky'), TAB_BOX]),
     ('pitfalls', '2003-03-17', ['24.12.2004'], [], OFFER,
-     [('24.12. ', 'tři dárky'), TAB_BOX, ('Pondělí', 'obědě zavolat')]),
+     [('24.12. ', 'tři dárky'), TAB_BOX, (MONDAY, 'obědě zavolat')]),
     ('pitfalls', '2003-03-18', ['2.3.2003'], [], 'Tarvo 2.3.2003',
      [TAB_BOX, ('2 ', 'rohlíky')]),
     ('pitfalls', '2003-03-18', ['15.3.2003'], [], 'Tarvo 15.3.2003',
      [TAB_BOX, ('15 3 ', 'rohlíky')]),
     # "čt" is Thursday's code, as CT is.
     ('pitfalls', '2003-03-20', ['15.3.2003'], [], 'Tarvo 15.3.2003',
-     [TAB_BOX, ('15 3 ', 'rohlíky'), ('Čtvrtek', 'Trénink')]),
+     [TAB_BOX, ('15 3 ', 'rohlíky'), (THURSDAY, 'Trénink')]),
 ]
-
-# The forms in which Notepad saves a file: "ANSI" (Windows-1250 on a
-# Czech Windows), UTF-8 without and with the byte-order mark, and UTF-16
-# ("Unicode") in both byte orders.
-SAVED_AS = {
-    'ANSI': lambda text: text.encode('cp1250'),
-    'UTF-8': lambda text: text.encode('utf-8'),
-    'UTF-8 with BOM': lambda text: b'\xef\xbb\xbf' + text.encode('utf-8'),
-    'UTF-16 LE': lambda text: b'\xff\xfe' + text.encode('utf-16-le'),
-    'UTF-16 BE': lambda text: b'\xfe\xff' + text.encode('utf-16-be'),
-}
 
 # What NAVOD.TXT must say for RUNS to test it: its example lines, and
 # the captions it promises for them.
 GUIDE_SAYS = ['PO Vynést koš', '„po Vynést koš“', '15 Zaplatit nájem', '15.3. Narozeniny Jany',
               '15.3.2003 Objednat se k zubaři', '„24.12. 3 dárky“', '„24.12. tři dárky“',
               '„24.12.2003 3 dárky“', '„Po obědě zavolat“', '„2 rohlíky“', '„15 3 rohlíky“',
-              '„Pondělí“', '„15“', '„15.3.“', '„15.3.2003“', '„24.12. 3“', '„dárky“',
+              f'„{MONDAY}“', '„15“', '„15.3.“', '„15.3.2003“', '„24.12. 3“', '„dárky“',
               '„obědě zavolat“', '„rohlíky“', f'„{UNDATED}“', 'RV4.EXE', 'Tarvo 17.3. SZ',
-              '„čt Trénink“', 'ANSI, UTF-8, UTF-8 s BOM i Unicode']
+              '„čt Trénink“', 'ANSI, UTF-8, UTF-8 s BOM i Unicode', 'Verze 1.11']
 
 faults = []
 
@@ -218,19 +209,20 @@ def split_first(out, first):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print('usage: check_package.py ZIP RV3', file=sys.stderr)
+    if len(argv) != 4:
+        print('usage: check_package.py ZIP RV3 TEXT_FOLDERS', file=sys.stderr)
         return 2
-    archive, rv3 = argv[1], argv[2]
+    archive, rv3, text_folders = argv[1:]
+    names_expected = package_names(text_folders)
     if shutil.which('faketime') is None:
         print('check_package: faketime is not installed (tools/setup.sh installs it)')
         return 1
 
     with zipfile.ZipFile(archive) as z:
         names = z.namelist()
-        if names != NAMES:
-            fault(f'{archive}: entries {names}, expected {NAMES}')
-        files = {name: z.read(name) for name in names if name in NAMES}
+        if names != names_expected:
+            fault(f'{archive}: entries {names}, expected {names_expected}')
+        files = {name: z.read(name) for name in names if name in names_expected}
     for name in files:
         if name.endswith('.EXE'):
             check_program(name, files[name])
@@ -249,9 +241,9 @@ def main(argv):
     # The sample as it is in the package, and saved again in the other
     # forms; its text is Windows-1250 with CR LF, as checked above.
     sample = texts['DIAR.TXT']
-    diar = {'sample': [(form, files['DIAR.TXT'] if form == 'ANSI' else save(sample))
+    diar = {'sample': [(form, files['DIAR.TXT'] if form == 'ansi' else save(sample))
                        for form, save in SAVED_AS.items()],
-            'pitfalls': [('ANSI', ('\r\n'.join(PITFALLS) + '\r\n').encode('cp1250'))]}
+            'pitfalls': [('ansi', ('\r\n'.join(PITFALLS) + '\r\n').encode('cp1250'))]}
     for which, clock, params, beside, first, reminders in RUNS:
         for form, diar_bytes in diar[which]:
             name = f'{which} DIAR.TXT ({form}), clock {clock}, rv3 {" ".join(params)}' + \

@@ -36,7 +36,7 @@ build_in b-at-a-longer-path 077 Pacific/Kiritimati
 a=$work/a/build/release
 b=$work/b-at-a-longer-path/build/release
 for file in $(cd "$a" && ls -- *.EXE ranovka-*.zip ranovka-setup-*.exe ranovka_*.deb); do
-  fa=$(ls "$a"/$file) fb=$(ls "$b"/$file)
+  fa=$a/$file fb=$b/$file
   sha256sum "$fa" "$fb" | sed "s|$work/||"
   if ! cmp -s "$fa" "$fb"; then
     keep=yes

@@ -17,9 +17,12 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from program_texts import INVALID_PARAMETER, caption, UNDATED as UNDATED_TEXT  # noqa: E402
+
 MB = 1 << 20
 TEXTS_DATE = '15.3.2003'
-UNDATED = '[uzel na kapesníku]'.encode()
+UNDATED = UNDATED_TEXT.encode()
 
 
 def run(rv3, peak_rss, folder, args, diar=None):
@@ -113,7 +116,7 @@ def main(argv):
 
         output, _ = run(rv3, peak_rss, folder, ['y' * 100000])
         check('a parameter of 100,000 characters, cut to 254',
-              output == box(b'Ranovka 2003', 'Neplatný parametr:  '.encode() + b'y' * 254))
+              output == box(caption().encode(), INVALID_PARAMETER.encode() + b'y' * 254))
 
     if failures:
         print(f'{len(failures)} failed: {", ".join(failures)}', file=sys.stderr)

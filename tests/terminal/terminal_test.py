@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """The terminal program rv3 as a user runs it: texts, reminders, other
-editions, the locked and the unreadable reminder file, the reminder
-file in every form an editor saves it in, and its own options --help,
--h and --version.
+editions, the locked and the unreadable reminder file, output that cannot
+be written, the reminder file in every form an editor saves it in, and
+its own options --help, -h and --version.
 
-Usage: terminal_test.py RV3 DATA_DIR VERSION
+Usage: terminal_test.py RV3 DATA_DIR
 
-VERSION is the release number that --version must give.  Each case
+Each case
 copies rv3 into a fresh folder (other editions are looked for beside
 it), lays out the files the case needs, runs it there with standard
 input not a terminal and compares what it prints, and its exit status,
@@ -23,26 +23,9 @@ import subprocess
 import sys
 import tempfile
 
-UNDATED = '[uzel na kapesníku]'
-CODES = ['NE', 'PO', 'UT', 'ST', 'CT', 'PA', 'SO']
-NAMES = ['Neděle', 'Pondělí', 'Úterý', 'Středa', 'Čtvrtek', 'Pátek', 'Sobota']
-OFFER = ('Tato verze programu obsahuje pouze texty pro rok 2003. Podívejte se '
-         'prosím na stránku {} po aktuálnější verzi…\n\nMám zkusit stránku '
-         'rovnou otevřít?')
-
-
-def day_texts(data, month, day):
-    """The two texts of a day as the program shows them: the blanks of the
-    closing reference are no-break spaces."""
-    texts = []
-    with open(os.path.join(data, f'{month:02d}.txt'), encoding='utf-8') as f:
-        for line in f:
-            parts = line.rstrip('\n').split(' ', 2)
-            if len(parts) == 3 and parts[0] == str(day):
-                text = parts[2]
-                open_at = text.rfind('(')
-                texts.append(text[:open_at] + text[open_at:].replace(' ', '\u00a0'))
-    return texts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from program_texts import (INVALID_PARAMETER, NOT_OPENED, RELEASE, UNDATED,  # noqa: E402
+                           WEEKDAY_CODES, WEEKDAY_NAMES, caption, offer, read_texts)
 
 
 def boxes(*pairs):
@@ -69,6 +52,25 @@ def run_case(rv3, setup, args):
         record = open(started).read() if os.path.exists(started) else None
         return (done.stdout.decode('utf-8', 'replace'), done.returncode, record,
                 done.stderr.decode('utf-8', 'replace'))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def run_unwritten(rv3, setup, args, close):
+    """rv3's exit status and standard error when its standard output is
+    the full disk /dev/full, or closed (close)."""
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        if setup:
+            setup(folder)
+        with open('/dev/full', 'wb') as full:
+            done = subprocess.run([program] + args, cwd=folder, stdin=subprocess.DEVNULL,
+                                  stdout=full, stderr=subprocess.PIPE, timeout=30,
+                                  preexec_fn=(lambda: os.close(1)) if close else None,
+                                  env=dict(os.environ, LC_ALL='C.UTF-8'))
+        return done.returncode, done.stderr.decode('utf-8', 'replace')
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -130,7 +132,12 @@ def locked_diar(folder):
 
 
 def diar_directory(folder):
-    os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # opens, but every read fails
+    os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # not opened, as on Windows
+
+
+def diar_unreadable(folder):
+    # Opens, but the first read fails with EIO: address 0 is not mapped.
+    os.symlink('/proc/self/mem', os.path.join(folder, 'DIAR.TXT'))
 
 
 # One line of each kind, and what rv3 shows of them for 20 March 2003, in
@@ -145,6 +152,8 @@ WEEKLY_SHOWN = {4: ('Čtvrtek', 'Trénink'), 2: ('Úterý', 'Zkouška sboru'),
 OTHERS_SHOWN = [('20.3. ', 'Narozeniny Jiřího'), (UNDATED, 'Zavolat domů „hned“'),
                 (UNDATED, 'Šipka ? tady'), (UNDATED, 'Dort ?')]
 UTF8_MARK = b'\xef\xbb\xbf'
+# What rv3 says on standard error when its output is lost.
+WRITE_FAILED = 'rv3: cannot write to standard output: '
 
 
 def kinds_file(encode):
@@ -176,9 +185,9 @@ def forms():
     ]
 
 
-def check_forms(rv3, data):
-    """The same boxes from every form of the file; the failures."""
-    texts = day_texts(data, 3, 20)
+def check_forms(rv3, texts):
+    """The same boxes from every form of the file, with the texts of 20
+    March before them; the failures."""
     weekly = WEEKLY_SHOWN.get(datetime.date.today().isoweekday() % 7)
     failures = 0
     for what, diary, more in forms():
@@ -240,7 +249,7 @@ def check_lost_output(rv3):
                               stderr=subprocess.PIPE, timeout=30,
                               env=dict(os.environ, LC_ALL='C.UTF-8'))
     err = done.stderr.decode('utf-8', 'replace')
-    if done.returncode != 1 or 'rv3: chyba zápisu na standardní výstup' not in err:
+    if done.returncode != 1 or not err.startswith(WRITE_FAILED):
         print(f'FAIL --version into /dev/full: status {done.returncode}, {err!r}')
         return 1
     print('ok   --version into /dev/full')
@@ -248,33 +257,33 @@ def check_lost_output(rv3):
 
 
 def main():
-    rv3, data, version = sys.argv[1], sys.argv[2], sys.argv[3]
-    today = NAMES[(datetime.date.today().isoweekday()) % 7]
-    code = CODES[(datetime.date.today().isoweekday()) % 7]
-    other = CODES[(datetime.date.today().isoweekday() + 1) % 7]
-    march20 = day_texts(data, 3, 20)
+    rv3, data = sys.argv[1], sys.argv[2]
+    today = WEEKDAY_NAMES[(datetime.date.today().isoweekday()) % 7]
+    code = WEEKDAY_CODES[(datetime.date.today().isoweekday()) % 7]
+    other = WEEKDAY_CODES[(datetime.date.today().isoweekday() + 1) % 7]
+    march20 = read_texts(data)[(3, 20)]
     diary = (f'{code} Trash out\r\n20.3. Birthday\r\n{other} Gym\r\n; note\r\n'
              'Call home\r\n21.3. Tomorrow\r\n')
-    home = OFFER.format('https://ranovka.example.org/')
+    home = offer('https://ranovka.example.org/', line_end='\n')
     cases = [
         ('texts of a given day', None, ['20.3.2003'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
         ('one box', None, ['20.3.2003', '+'], 0,
          boxes(('Tarvo 20.3.2003', march20[0] + '\n\n' + march20[1]))),
         ('invalid parameter', None, ['x'], 0,
-         boxes(('Ranovka 2003', 'Neplatný parametr:  x'))),
+         boxes((caption(), INVALID_PARAMETER + 'x'))),
         # The program's own options; any other parameter that begins with
         # "-" is no date, and after a date an option is not read.
-        ('--version', None, ['--version'], 0, f'rv3 (Ranovka 2003) {version}\n'),
+        ('--version', None, ['--version'], 0, f'rv3 (Ranovka 2003) {RELEASE}\n'),
         ('--version before a date', None, ['--version', '20.3.2003'], 0,
-         f'rv3 (Ranovka 2003) {version}\n'),
+         f'rv3 (Ranovka 2003) {RELEASE}\n'),
         ('a date that begins with "-"', None, ['-1.1.2003'], 0,
-         boxes(('Ranovka 2003', 'Neplatný parametr:  -1.1.2003'))),
-        ('another option', None, ['-v'], 0, boxes(('Ranovka 2003', 'Neplatný parametr:  -v'))),
+         boxes((caption(), INVALID_PARAMETER + '-1.1.2003'))),
+        ('another option', None, ['-v'], 0, boxes((caption(), INVALID_PARAMETER + '-v'))),
         ('an option misspelt', None, ['--Help'], 0,
-         boxes(('Ranovka 2003', 'Neplatný parametr:  --Help'))),
+         boxes((caption(), INVALID_PARAMETER + '--Help'))),
         ('"--" and a date', None, ['--', '20.3.2003'], 0,
-         boxes(('Ranovka 2003', 'Neplatný parametr:  -- 20.3.2003'))),
+         boxes((caption(), INVALID_PARAMETER + '-- 20.3.2003'))),
         ('--help after a date', None, ['20.3.2003', '--help'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
         ('reminders after the texts', write_diar(diary), ['20.3.2003'], 0,
@@ -282,8 +291,10 @@ def main():
                (today, 'Trash out'), ('20.3. ', 'Birthday'), (UNDATED, 'Call home'))),
         ('file locked by a writer', locked_diar, ['20.3.2003'], 0,
          boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
+        ('a directory named DIAR.TXT', diar_directory, ['20.3.2003'], 0,
+         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
         ('no edition of 2004: the offer, then reminders', write_diar('Call home\n'),
-         ['1.1.2004'], 0, boxes(('Ranovka 2003', home), (UNDATED, 'Call home'))),
+         ['1.1.2004'], 0, boxes((caption(), home), (UNDATED, 'Call home'))),
     ]
     failures = 0
     for what, setup, args, status, expected in cases:
@@ -305,26 +316,40 @@ def main():
         print('ok   edition started')
 
     # A read error after opening: the runtime error box and its status.
-    out, status, _, _ = run_case(rv3, diar_directory, ['20.3.2003'])
+    # EIO is a read fault (30), which the runtime numbers 161.
+    out, status, _, _ = run_case(rv3, diar_unreadable, ['20.3.2003'])
     tail = out.split('Tarvo 20.3.2003 NZ\n', 1)[-1]
-    if status != 152 or '\nError\nRuntime error 152 at 0x' not in tail:
+    if status != 161 or '\nError\nRuntime error 161 at 0x' not in tail:
         failures += 1
         print(f'FAIL read error: status {status}\n{out}')
     else:
         print('ok   read error')
 
+    # Boxes that could not be written are a failure, told on standard
+    # error; after a read error its own status stands.
+    for what, setup, close, expected in [
+            ('texts to a full disk', None, False, 1),
+            ('texts to a closed output', None, True, 1),
+            ('read error to a full disk', diar_unreadable, False, 161)]:
+        status, err = run_unwritten(rv3, setup, ['20.3.2003'], close)
+        if status != expected or not err.startswith(WRITE_FAILED):
+            failures += 1
+            print(f'FAIL {what}: status {status}, standard error {err!r}')
+        else:
+            print(f'ok   {what}')
+
     # On a terminal the offer asks; "a" opens the page, here with no
     # xdg-open to be found, which brings the warning box; "n" does not.
     for answer, opened in (('a', True), ('n', False)):
         out = ask_on_terminal(rv3, ['1.1.2004'], answer)
-        warned = 'Webovou stránku programu se bohužel nepovedlo otevřít…' in out
+        warned = NOT_OPENED in out
         if '[a = ano, n = ne]' not in out or warned != opened:
             failures += 1
             print(f'FAIL offer answered {answer!r} on a terminal:\n{out}')
         else:
             print(f'ok   offer answered {answer!r} on a terminal')
 
-    failures += check_forms(rv3, data)
+    failures += check_forms(rv3, march20)
     failures += check_help(rv3)
     failures += check_lost_output(rv3)
 

@@ -19,12 +19,14 @@ fail() {
   exit 1
 }
 
-[ $# -eq 2 ] || [ $# -eq 3 ] && [ "${3:-installer}" = installer ] ||
-  { echo "usage: screenshot.sh BUILD_DIR OUT.png [installer]" >&2; exit 2; }
+if ! { [ $# -eq 2 ] || { [ $# -eq 3 ] && [ "$3" = installer ]; }; }; then
+  echo "usage: screenshot.sh BUILD_DIR OUT.png [installer]" >&2
+  exit 2
+fi
 build=$(cd "$1" 2>/dev/null && pwd) || fail "no build directory $1"
 out=$(realpath -m "$2")
 if [ $# -eq 3 ]; then
-  program=$(cd "$build" && ls ranovka-setup-*.exe 2>/dev/null | head -1)
+  program=$(cd "$build" && find . -maxdepth 1 -name 'ranovka-setup-*.exe' -printf '%f\n' | sort | head -1)
   [ -n "$program" ] || fail "$build holds no installer: build the windows preset first"
   set -- "$program"
   title="Instalace programu Ranovka"
@@ -58,6 +60,7 @@ export LC_ALL=cs_CZ.UTF-8
 trap 'wineserver -k >/dev/null 2>&1' EXIT
 
 cd "$work" || fail "cannot enter $work"
+# shellcheck disable=SC2016 # the inner shell expands what is quoted here
 xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash -c '
   timeout -k 5 120 wineboot -i >wineboot.log 2>&1 || exit 10
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 12

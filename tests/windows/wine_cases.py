@@ -34,17 +34,18 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from program_texts import (INVALID_PARAMETER, NOT_OPENED, SAVED_AS,  # noqa: E402
+                           UNDATED, WEEKDAY_CODES, WEEKDAY_NAMES, caption,
+                           read_texts)
+from program_texts import offer as offer_text  # noqa: E402
+
 SCREEN = '1280x1024x24'
 SUITE_SECONDS = 270   # the whole run, prefix included
 BOOT_SECONDS = 120    # making the prefix
 CASE_SECONDS = 30     # one case, the box driver's own limit
 RECORD_SECONDS = 10   # for a started program to write its record
 
-WEEKDAY_CODES = ['NE', 'PO', 'UT', 'ST', 'CT', 'PA', 'SO']
-WEEKDAY_NAMES = ['Neděle', 'Pondělí', 'Úterý', 'Středa', 'Čtvrtek', 'Pátek',
-                 'Sobota']
-UNDATED = '[uzel na kapesníku]'
-CAPTION = 'Ranovka 2003'
 FIXTURE_YEAR = 2096            # the second edition's, a leap year
 FIXTURE_PROGRAM = 'RV96.EXE'
 PROGRAM_DIR = 'Ranovka 2003'   # with a blank, as under C:\Program Files
@@ -73,27 +74,6 @@ def wine_env(work):
 
 # --- What the program shows -------------------------------------------
 
-def read_texts(folder):
-    """{(month, day): (old, new)} from the month files, with the blanks of
-    each closing reference made no-break spaces, as the program holds
-    them."""
-    texts = {}
-    line_form = re.compile(r'(\d+) (SZ|NZ) (.+)')
-    for month in range(1, 13):
-        path = os.path.join(folder, f'{month:02}.txt')
-        with open(path, encoding='utf-8') as f:
-            for line in f:
-                m = line_form.fullmatch(line.rstrip('\n'))
-                if not m:
-                    continue
-                day, kind, text = int(m.group(1)), m.group(2), m.group(3)
-                ref = text.rindex('(')
-                text = text[:ref] + text[ref:].replace(' ', '\u00a0')
-                pair = texts.setdefault((month, day), ['', ''])
-                pair[0 if kind == 'SZ' else 1] = text
-    return texts
-
-
 def box(caption, text, owner='progman', icon='none', buttons='OK', answer='OK',
         probe=None):
     fields = [('owner', owner), ('caption', caption), ('text', text),
@@ -110,14 +90,11 @@ def day_boxes(texts, label, month, day, owner='progman', probe=None):
 
 
 def offer(home, owner='progman', answer='No', year=2003):
-    text = (f'Tato verze programu obsahuje pouze texty pro rok {year}. Podívejte '
-            f'se prosím na stránku {home} po aktuálnější verzi…\r\r'
-            'Mám zkusit stránku rovnou otevřít?')
-    return box(f'Ranovka {year}', text, owner, 'question', 'Yes No', answer)
+    return box(caption(year), offer_text(home, year), owner, 'question', 'Yes No', answer)
 
 
 def invalid(param, owner='progman', year=2003):
-    return box(f'Ranovka {year}', 'Neplatný parametr:  ' + param, owner, 'exclamation')
+    return box(caption(year), INVALID_PARAMETER + param, owner, 'exclamation')
 
 
 def diar(*lines, end=b''):
@@ -125,19 +102,10 @@ def diar(*lines, end=b''):
     return b''.join(line.encode('cp1250') + b'\r\n' for line in lines) + end
 
 
-# The sample reminder file of the release package, and the forms in which
-# Notepad saves it: "ANSI" (Windows-1250 on a Czech Windows), UTF-8
-# without and with the byte-order mark, and UTF-16 ("Unicode") in both
-# byte orders.
+# The sample reminder file of the release package, which the cases save
+# in every form Notepad offers.
 SAMPLE_DIAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
                            'release', 'diar.txt')
-SAVED_AS = {
-    'ansi': lambda text: text.encode('cp1250'),
-    'utf8': lambda text: text.encode('utf-8'),
-    'utf8_bom': lambda text: b'\xef\xbb\xbf' + text.encode('utf-8'),
-    'utf16le': lambda text: b'\xff\xfe' + text.encode('utf-16-le'),
-    'utf16be': lambda text: b'\xfe\xff' + text.encode('utf-16-be'),
-}
 ENGLISH = 'en_US.UTF-8'   # Wine's ANSI code page is then 1252
 
 
@@ -286,8 +254,7 @@ def make_cases(texts, fixture, home, today):
          records={browser: [f'"{browser}" "{home}#download"', None]})
     case('offer_yes_fails', '1.1.2005',
          [offer(home, answer='Yes'),
-          box(CAPTION, 'Webovou stránku programu se bohužel nepovedlo otevřít…',
-              icon='exclamation'),
+          box(caption(), NOT_OPENED, icon='exclamation'),
           box(UNDATED, 'Zavolat domů')],
          diar=undated, answers=['Yes'], browser='C:\\tools\\missing.exe')
 
