@@ -46,7 +46,7 @@ static bool NamesUtf8(const char *name) {
   return codeset == "utf8";
 }
 
-static void PrintTerminal(const std::string &text, std::FILE *out = stdout);
+static void PrintTerminal(const std::string &text);
 
 void PlatformStart(int argc, char **argv) {
   ArgCount = argc;
@@ -64,14 +64,14 @@ void PlatformStart(int argc, char **argv) {
   if (!Utf8Terminal)
     std::setlocale(LC_CTYPE, "");
 
-  // --help, -h and --version print their text and end the run.  That
-  // text is all such a run gives, so a failed write (a full disk, a
-  // closed output) is said and ends it with status 1.
+  // --help, -h and --version print their text and end the run, with the
+  // status of PlatformEnd(): a text that could not be written (a full
+  // disk, a closed output) is said once on standard error.
   const std::string text = argc > 1 ? OptionText(argv[1]) : std::string();
   if (text.empty())
     return;
   PrintTerminal(text);
-  EndProcess(PlatformEnd());
+  _exit(PlatformEnd());
 }
 
 DateWords LocalDate() {
@@ -132,7 +132,7 @@ static size_t PutUtf8(unsigned char byte, char *out) {
 // a new line.  Bytes iconv cannot convert are shown as "?" rather than
 // dropping the rest of the text.  The text goes out a piece at a time, so
 // that a long reminder line costs no copy of itself.
-static void PrintTerminal(const std::string &text, std::FILE *out) {
+static void PrintTerminal(const std::string &text) {
   // A UTF-8 terminal, the usual one, is served from the code page's table:
   // iconv would first load a converter module, which takes longer than
   // all the rest of a run.
@@ -154,11 +154,11 @@ static void PrintTerminal(const std::string &text, std::FILE *out) {
       size_t length = 0;
       for (size_t k = 0; k < n; k++)
         length += PutUtf8(static_cast<unsigned char>(piece[k]), buffer + length);
-      std::fwrite(buffer, 1, length, out);
+      std::fwrite(buffer, 1, length, stdout);
       continue;
     }
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-      std::fwrite(piece, 1, n, out);
+      std::fwrite(piece, 1, n, stdout);
       continue;
     }
     char *in = piece;
@@ -168,9 +168,9 @@ static void PrintTerminal(const std::string &text, std::FILE *out) {
       char *outPtr = buffer;
       size_t outLeft = sizeof buffer;
       size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), out);
+      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), stdout);
       if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-        std::fputc('?', out);
+        std::fputc('?', stdout);
         in++;
         inLeft--;
       }

@@ -152,8 +152,12 @@ WEEKLY_SHOWN = {4: ('Čtvrtek', 'Trénink'), 2: ('Úterý', 'Zkouška sboru'),
 OTHERS_SHOWN = [('20.3. ', 'Narozeniny Jiřího'), (UNDATED, 'Zavolat domů „hned“'),
                 (UNDATED, 'Šipka ? tady'), (UNDATED, 'Dort ?')]
 UTF8_MARK = b'\xef\xbb\xbf'
-# What rv3 says on standard error when its output is lost.
+# What rv3 says on standard error when its output is lost, once.
 WRITE_FAILED = 'rv3: cannot write to standard output: '
+
+
+def told_once(err):
+    return err.startswith(WRITE_FAILED) and err.count('\n') == 1
 
 
 def kinds_file(encode):
@@ -249,7 +253,7 @@ def check_lost_output(rv3):
                               stderr=subprocess.PIPE, timeout=30,
                               env=dict(os.environ, LC_ALL='C.UTF-8'))
     err = done.stderr.decode('utf-8', 'replace')
-    if done.returncode != 1 or not err.startswith(WRITE_FAILED):
+    if done.returncode != 1 or not told_once(err):
         print(f'FAIL --version into /dev/full: status {done.returncode}, {err!r}')
         return 1
     print('ok   --version into /dev/full')
@@ -332,7 +336,7 @@ def main():
             ('texts to a closed output', None, True, 1),
             ('read error to a full disk', diar_unreadable, False, 161)]:
         status, err = run_unwritten(rv3, setup, ['20.3.2003'], close)
-        if status != expected or not err.startswith(WRITE_FAILED):
+        if status != expected or not told_once(err):
             failures += 1
             print(f'FAIL {what}: status {status}, standard error {err!r}')
         else:
