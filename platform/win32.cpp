@@ -16,6 +16,7 @@
 #include <cstring>
 #include <objbase.h>
 #include <shellapi.h>
+#include <vector>
 
 static HANDLE ReadHandle = INVALID_HANDLE_VALUE;
 
