@@ -34,11 +34,6 @@ set(RV3_CODE_OPTIONS -Os -ffunction-sections -fno-omit-frame-pointer)
 # time stamp in the PE header so that a rebuild gives the same file.
 set(RV3_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 
-# The run state and the driver were one source file when RV3.EXE 1.11
-# was released; compiled as one unit they give the same code, and the
-# same unwind tables, as then: the 2003 edition keeps its bytes.
-set_source_files_properties(app/runstate.cpp app/driver.cpp PROPERTIES UNITY_GROUP driver)
-
 # The program of the edition of year, with the logic library logic: its
 # version record names the year and the edition's file name, and dates
 # the file by the day its texts were finished.  folder holds the year's
@@ -71,7 +66,6 @@ function(rv_add_windows_program target logic year folder build)
   # come by default, SHELL32 for ShellExecuteA and OLE32 for the COM
   # set-up.
   target_link_libraries(${target} PRIVATE ${logic} shell32 ole32)
-  set_target_properties(${logic} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   target_compile_options(${logic} PRIVATE ${RV3_CODE_OPTIONS})
   target_compile_options(${target} PRIVATE ${RV3_CODE_OPTIONS})
   target_link_options(${target} PRIVATE ${RV3_LINK_OPTIONS})
