@@ -11,9 +11,9 @@
 
 // The inverse of the code page's table, made by the compiler from it, so
 // that the two cannot disagree: a block of 256 bytes for each page of 256
-// characters that the code page draws on (0000-00FF, 0100-017F,
-// 02C7-02DD, 2013-20AC, 2122), and block 0, all "?", for every other.
-// Looking a character up is two loads, with no search.
+// characters that the code page draws on (U+00xx, 01xx, 02xx, 20xx and
+// 21xx), and block 0, all "?", for every other.  Looking a character up
+// is two loads, with no search.
 static const int Cp1250Blocks = 6;
 
 struct Cp1250Inverse {
@@ -32,7 +32,9 @@ static constexpr Cp1250Inverse MakeInverse() {
     const unsigned code = UnicodeOfCp1250(static_cast<unsigned char>(byte));
     unsigned char &block = inverse.block[code >> 8];
     if (block == 0) {
-      block = static_cast<unsigned char>(blocks++); // past the array: no constant
+      // A block more than Cp1250Blocks would lie past the array, which
+      // stops the compiler: the count above is checked at every build.
+      block = static_cast<unsigned char>(blocks++);
       for (int i = 0; i < 256; i++)
         inverse.bytes[block][i] = '?';
     }
