@@ -50,8 +50,9 @@ static void DecodePiece(size_t raw) {
 }
 
 // Reads the next piece of the file into the buffer.  False at the end of
-// the file, and after a read error (Failed).
-static bool Fill() {
+// the file, and after a read error (Failed).  Not inlined: PeekByte, which
+// runs for every line, stays small enough to be.
+__attribute__((noinline)) static bool Fill() {
   BufferPos = BufferEnd = 0;
   NextCr = NextLf = NotKnown;
   while (!Failed) {
@@ -87,7 +88,7 @@ static bool Fill() {
 }
 
 // The next byte, or -1 at the end of the file or after a failed read.
-static int PeekByte() {
+static inline int PeekByte() {
   if (BufferPos == BufferEnd && !Fill())
     return -1;
   return static_cast<unsigned char>(Buffer[BufferPos]);
