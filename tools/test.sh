@@ -42,4 +42,7 @@ text_folders=$(cmake -N -LA build/release | sed -n 's/^RV_TEXT_FOLDERS:PATH=//p'
   "$text_folders"
 /usr/bin/python3 tests/windows/install_cases.py build/release build/windows
 /usr/bin/python3 tests/release/check_deb.py "$(grep '\.deb$' <<<"$packages")"
+# The home page from the same release files, read in headless Chromium.
+tools/site.sh --test-build >/dev/null
+/usr/bin/python3 tests/site/test_site.py build/site "$text_folders"
 tests/release/reproducible.sh
