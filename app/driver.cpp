@@ -1,6 +1,8 @@
 // The driver: one straight pass from the command line to the boxes.
 #include "driver.h"
 
+#include "cmdline.h"
+
 #include "../editions/editions.h"
 #include "../reminders/reminders.h"
 #include "../texts/daytexts.h"

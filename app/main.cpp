@@ -1,5 +1,5 @@
-// Entry point of RV3.EXE and of the terminal program rv3.  MinGW calls
-// main() for GUI-subsystem programs too, so one entry serves both.
+// Entry point of RV3.EXE.  MinGW calls main() for GUI-subsystem programs
+// too, so the program needs no WinMain.
 #include "../platform/platform.h"
 #include "driver.h"
 

@@ -15,9 +15,9 @@
 const uint16_t EditionYear = RV_EDITION_YEAR;
 const uint16_t NoValue = 255; // what the readers return for nothing
 
-// The program's first strings held at most 255 characters, and its
-// limits follow them still: the readers cut what they leave of a text to
-// this length, and a longer path would have been cut, naming another file.
+// The capacity of the program's strings, 255 characters: the readers cut
+// what they leave of a text to this length, and an edition's path that
+// is longer is not started, since cut it would name another file.
 const size_t StringCapacity = 255;
 // Days and months are read modulo this, as bytes.
 const unsigned DayMonthModulus = 256;

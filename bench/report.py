@@ -4,8 +4,8 @@
 Usage: report.py LOG_DIR RV3.EXE TABLE_SOURCE PEAK_NONE PEAK_10MB PEAK_100MB
                  WINE_ROUNDS [EDITION_COMMAND...]
 
-LOG_DIR holds the measurements (boxtime, texts, diar, sameday, and
-callgrind.rv3 and callgrind.verse); RV3.EXE is the program measured and
+LOG_DIR holds the measurements (boxtime, texts, diar, diar_utf8,
+diar_utf16le, sameday, and callgrind.rv3 and callgrind.verse); RV3.EXE is the program measured and
 TABLE_SOURCE the generated source of its text table; the PEAK values are
 rv3's peak memory in KiB with no DIAR.TXT, one of 10 MB and one of 100 MB;
 WINE_ROUNDS is the count of starts of each Windows program; the
@@ -54,6 +54,8 @@ def main(argv):
 
     t_verse, t_rv3 = means(log, 'texts')
     d_wc, d_rv3 = means(log, 'diar')
+    u8_wc, u8_rv3 = means(log, 'diar_utf8')
+    u16_wc, u16_rv3 = means(log, 'diar_utf16le')
     s_wc, s_rv3 = means(log, 'sameday')
     ir_rv3, ir_verse = instructions(log, 'callgrind.rv3'), instructions(log, 'callgrind.verse')
     exe_size = os.path.getsize(exe)
@@ -79,6 +81,10 @@ def main(argv):
         f'no file {peak_none} KiB, 10 MB {peak_10} KiB, 100 MB {peak_100} KiB\n'
         f'    same day, other month (read to the year): rv3 {s_rv3:.1f} ms, '
         f'wc -l {s_wc:.1f} ms, {s_rv3 / s_wc:.1f} x')
+    row('  ', 'the same lines in UTF-8, rv3 / wc -l', u8_rv3 / u8_wc, 3.0,
+        f'mean: rv3 {u8_rv3:.1f} ms, wc -l {u8_wc:.1f} ms')
+    row('  ', 'the same lines in UTF-16 LE, rv3 / wc -l', u16_rv3 / u16_wc, 3.0,
+        f'mean: rv3 {u16_rv3:.1f} ms, wc -l {u16_wc:.1f} ms')
     print(f'4. callgrind, one run of rv3: {ir_rv3:,} instructions '
           f'(verse: {ir_verse:,})\n'
           f'    RV3.EXE {exe_size:,} bytes - text table {table_size:,} = '

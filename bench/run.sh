@@ -9,8 +9,9 @@
 #   2. rv3 printing a day's texts, against Debian's verse printing its
 #      verse of the day (mean of many runs);
 #   3. rv3 reading a DIAR.TXT of 100 MB, a million lines of which none
-#      matches, against wc -l on the same file, and rv3's peak memory
-#      with no file, a 10 MB and a 100 MB one;
+#      matches, against wc -l on the same file, the same lines in UTF-8
+#      and in UTF-16 LE, each against wc -l on its own file, and rv3's
+#      peak memory with no file, a 10 MB and a 100 MB one;
 #   4. the instructions of one run of rv3 under callgrind, and the size of
 #      RV3.EXE less its daily text table.
 #
@@ -32,7 +33,7 @@ wine_rounds=${BENCH_WINE_ROUNDS:-150}
 runs=${BENCH_RUNS:-1000}
 date=20.3.2003 # a day of the edition year: its texts, no other edition
 
-for tool in cmake ninja python3 valgrind wine wineboot wineserver Xvfb \
+for tool in cmake ninja valgrind wine wineboot wineserver Xvfb \
   i686-w64-mingw32-g++-win32 g++ wc; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is not installed" >&2; exit 2; }
 done
@@ -59,15 +60,17 @@ exe=$out/windows/RV3.EXE
 tools=$out/native/bench
 windows_tools=$out/windows/bench
 # The other editions, each started with the first day of its year: "RV27.EXE
-# 1.1.2027" and so on, in the order of their years.
+# 1.1.2027" and so on, in the order of their years, as the build named
+# them (build-facts.sh); and the build's Python.
+# shellcheck source=/dev/null
+. "$out/windows/build-facts.sh"
 editions=()
-for file in "$out"/windows/RV*.EXE; do
-  name=$(basename "$file")
+for edition in $RV_EDITIONS; do
+  year=${edition%%:*} name=${edition#*:}
   [ "$name" != RV3.EXE ] || continue
-  number=${name#RV}
-  number=${number%.EXE}
-  editions+=("$name 1.1.$((2000 + ${number:-1}))")
+  editions+=("$name 1.1.$year")
 done
+python=$RV_PYTHON
 
 # --- 1. First box under Wine.
 export WINEPREFIX=$out/wine/prefix WINEARCH=win32 WINEDEBUG=-all
@@ -124,12 +127,15 @@ export LC_ALL=C.UTF-8
 step "terminal: $runs runs each of verse and of rv3 $date"
 "$tools/alternate" "$runs" 50 "$verse" "$rv3 $date" >"$log/texts"
 
-# --- 3. A 100 MB reminder file against wc -l.
+# --- 3. A 100 MB reminder file against wc -l, in three forms, one after
+# the other in this run.
 step "reminder files"
-python3 "$root/bench/make_diar.py" "$out/diar"
-cd "$out/diar/100mb"
-step "reading 100 MB: rv3 and wc -l"
-"$tools/alternate" 30 3 "wc -l DIAR.TXT" "$rv3 $date" >"$log/diar"
+"$python" "$root/bench/make_diar.py" "$out/diar"
+for form in 100mb:diar utf8:diar_utf8 utf16le:diar_utf16le; do
+  cd "$out/diar/${form%:*}"
+  step "reading 100 MB (${form%:*}): rv3 and wc -l"
+  "$tools/alternate" 30 3 "wc -l DIAR.TXT" "$rv3 $date" >"$log/${form#*:}"
+done
 cd "$out/diar/sameday"
 "$tools/alternate" 5 1 "wc -l DIAR.TXT" "$rv3 $date" >"$log/sameday"
 peak() { (cd "$1" && "$tools/peak_rss" "$rv3" "$date" 2>&1 >/dev/null | sed -n 's/^peak_rss_kib //p'); }
@@ -146,5 +152,5 @@ valgrind --tool=callgrind --callgrind-out-file="$log/callgrind.verse" "$verse" \
   >/dev/null 2>"$log/callgrind.verse.err"
 
 # --- The figures.
-python3 "$root/bench/report.py" "$log" "$exe" "$out/windows/daily_text_table.cpp" \
+"$python" "$root/bench/report.py" "$log" "$exe" "$out/windows/daily_text_table.cpp" \
   "$peak_none" "$peak_10" "$peak_100" "$wine_rounds" "${editions[@]}"

@@ -1,8 +1,8 @@
 # Editions: each carries the texts of one year, from the folder of month
 # files named by that year (texts/data/2003), and is named by it: RV3.EXE
 # and RV27.EXE on Windows, rv3 and rv27 on a terminal, RV.EXE and rv for
-# 2001.  The program looks for the other years' editions under the same
-# names beside itself (EDITION_FILE_PREFIX in platform/platform.h).
+# 2001.  The program makes the same names when it looks for the other
+# years' editions beside itself (EditionFileName in editions/editions.cpp).
 
 set(RV_TEXT_FOLDERS ${CMAKE_SOURCE_DIR}/texts/data CACHE PATH
     "Folder of the years' folders of month files (texts/data)")
@@ -103,12 +103,13 @@ function(rv_add_logic target year folder table)
     COMMENT "Generating the daily text table of ${year}"
     VERBATIM)
   add_library(${target} STATIC
+    ${CMAKE_SOURCE_DIR}/app/cmdline.cpp
     ${CMAKE_SOURCE_DIR}/app/driver.cpp
     ${CMAKE_SOURCE_DIR}/app/runstate.cpp
-    ${CMAKE_SOURCE_DIR}/platform/cmdline.cpp
-    ${CMAKE_SOURCE_DIR}/platform/cp1250.cpp
     ${CMAKE_SOURCE_DIR}/texts/daytexts.cpp
     ${table}
+    ${CMAKE_SOURCE_DIR}/textfile/codec.cpp
+    ${CMAKE_SOURCE_DIR}/textfile/textfile.cpp
     ${CMAKE_SOURCE_DIR}/reminders/reminders.cpp
     ${CMAKE_SOURCE_DIR}/editions/editions.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/texts)

@@ -34,11 +34,6 @@ set(RV3_CODE_OPTIONS -Os -ffunction-sections -fno-omit-frame-pointer)
 # time stamp in the PE header so that a rebuild gives the same file.
 set(RV3_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 
-# The run state and the driver were one source file when RV3.EXE 1.11
-# was released; compiled as one unit they give the same code, and the
-# same unwind tables, as then: the 2003 edition keeps its bytes.
-set_source_files_properties(app/runstate.cpp app/driver.cpp PROPERTIES UNITY_GROUP driver)
-
 # The program of the edition of year, with the logic library logic: its
 # version record names the year and the edition's file name, and dates
 # the file by the day its texts were finished.  folder holds the year's
@@ -71,7 +66,6 @@ function(rv_add_windows_program target logic year folder build)
   # come by default, SHELL32 for ShellExecuteA and OLE32 for the COM
   # set-up.
   target_link_libraries(${target} PRIVATE ${logic} shell32 ole32)
-  set_target_properties(${logic} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   target_compile_options(${logic} PRIVATE ${RV3_CODE_OPTIONS})
   target_compile_options(${target} PRIVATE ${RV3_CODE_OPTIONS})
   target_link_options(${target} PRIVATE ${RV3_LINK_OPTIONS})
@@ -99,9 +93,8 @@ if(RV3_TESTS)
   # short test texts that name their day: the hand-over both ways.
   set(RV3_FIXTURE_YEAR 2096)
   set(RV3_FIXTURE_TEXTS ${CMAKE_BINARY_DIR}/fixture/${RV3_FIXTURE_YEAR})
-  find_program(SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   execute_process(
-    COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/texts/fixture_year.py
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/texts/fixture_year.py
             ${RV3_FIXTURE_TEXTS}
     COMMAND_ERROR_IS_FATAL ANY)
   rv_add_logic(rv3logic_fixture ${RV3_FIXTURE_YEAR} ${RV3_FIXTURE_TEXTS}
@@ -110,19 +103,18 @@ if(RV3_TESTS)
                          ${RV3_FIXTURE_TEXTS} ${CMAKE_BINARY_DIR}/fixture)
 
   # The checks of RV3.EXE itself, run on the build machine: its PE header
-  # and resources, and its boxes under Wine, case by case.
+  # and resources, and its boxes under Wine, case by case, in one Wine
+  # prefix on one virtual display that wine.setup makes and wine.cleanup
+  # ends, one case at a time.
   enable_testing()
   add_test(NAME exe_resources
-           COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/windows/check_exe.py
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/check_exe.py
                    $<TARGET_FILE:RV3> $<TARGET_FILE:edition_fixture>)
-  add_test(NAME wine_cases
-           COMMAND ${SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/windows/wine_cases.py
-                   ${CMAKE_BINARY_DIR} ${RV3_TEXT_DATA} ${RV3_HOME_PAGE})
-  # The script keeps to a limit of its own, below this one, and cleans up.
-  set_tests_properties(wine_cases PROPERTIES TIMEOUT 300)
+  rv_add_cases(wine ${CMAKE_SOURCE_DIR}/tests/windows/wine_cases.py
+               ARGS ${CMAKE_BINARY_DIR} ${RV3_TEXT_DATA} ${RV3_HOME_PAGE}
+               FIXTURE wine PROPERTIES TIMEOUT 180 RESOURCE_LOCK wine_prefix)
 endif()
 
-# --- Release package: RV3.EXE, NAVOD.TXT and DIAR.TXT, installed at the
+# The release package: RV3.EXE, NAVOD.TXT and DIAR.TXT, installed at the
 # prefix's root and packed by CPack into ranovka-2003-<version>.zip.
 include(${CMAKE_SOURCE_DIR}/release/release.cmake)
-# --- end of release package.

@@ -1,7 +1,6 @@
 // Editions of other years: each carries one year's texts and lies beside
-// this program as RV.EXE (2001) or RV<year - 2000>.EXE, on a terminal as
-// rv or rv<year - 2000>.  When none can be started, the user is offered
-// the home page, where they can be had.
+// this program under a name made from its year.  When none can be
+// started, the user is offered the home page, where they can be had.
 #include "editions.h"
 
 #include "../app/runstate.h"
@@ -15,6 +14,11 @@ std::string ProgramDirectory(const std::string &path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+std::string EditionFileName(uint16_t year) {
+  const uint16_t FirstYear = 2001; // the edition named "RV" alone
+  return ProgramFileName(year == FirstYear ? "RV" : "RV" + NumberText(year - 2000u));
+}
+
 bool StartOtherEdition() {
   uint16_t year = CalendarDate.year;
   if (year <= 2000)
@@ -22,17 +26,14 @@ bool StartOtherEdition() {
   std::string path;
   if (!ProgramPath(path))
     return false;
-  std::string name =
-      year == 2001 ? EDITION_FILE_PREFIX EDITION_FILE_SUFFIX
-                   : EDITION_FILE_PREFIX + NumberText(year - 2000u) + EDITION_FILE_SUFFIX;
-  std::string file = ProgramDirectory(path) + name;
-  // A longer path would have been cut in the program's strings, naming
-  // another file.
+  std::string file = ProgramDirectory(path) + EditionFileName(year);
+  // A longer path would be cut in the program's strings, naming another
+  // file.
   if (file.size() > StringCapacity)
     return false;
-  // The quoted path, a blank and the parameters as they stood, so that
-  // the other edition sees the same date, mode and owner.
-  return StartProgram(file, "\"" + file + "\" " + ParamText);
+  // The parameters as they stood, so that the other edition sees the
+  // same date, mode and owner.
+  return StartProgram(file, ParamText);
 }
 
 void OfferHomePage() {
@@ -42,7 +43,7 @@ void OfferHomePage() {
                       "Mám zkusit stránku rovnou otevřít?";
   if (ShowBox(OwnerWindow, offer, ProgramCaption(), BoxQuestionYesNo) != AnswerYes)
     return;
-  if (OpenAddress(std::string(HomePageAddress) + "#download") <= OpenAddressFailed)
+  if (!OpenAddress(std::string(HomePageAddress) + "#download"))
     ShowBox(OwnerWindow, "Webovou stránku programu se bohužel nepovedlo otevřít…",
             ProgramCaption(), BoxExclamation);
 }

@@ -1,10 +1,15 @@
 // The operating-system services the program uses, and nothing more.
 //
-// The program's logic calls only these functions.  Three implementations
-// exist and the build picks one at link time: win32.cpp for RV3.EXE,
-// posix.cpp for the terminal program rv3, and the unit tests' double.
-// No function throws; failures come back as return values.
+// The program's logic calls only these functions, and this layer knows
+// none of its rules: it includes nothing outside platform/.  The build
+// picks one implementation at link time: win32.cpp for RV3.EXE;
+// posix.cpp (files, clock, processes) with terminal.cpp (boxes printed)
+// for the terminal program rv3; the unit tests' double.  No function
+// throws; failures come back as return values, in the Windows codes
+// below whatever the system.
 #pragma once
+
+#include "cp1250_table.h"
 
 #include <cstdint>
 #include <string>
@@ -27,64 +32,58 @@ const int AnswerOk = 1;                 // IDOK
 const int AnswerYes = 6;                // IDYES
 const int AnswerNo = 7;                 // IDNO
 
-// How the system names the edition programs beside this one: the
-// edition of year y is the prefix, y - 2000 and the suffix (RV4.EXE,
-// RV27.EXE on Windows; rv4, rv27 on a terminal), that of 2001 the prefix
-// and the suffix alone (RV.EXE, rv).  Literals, so that they join.
-#ifdef _WIN32
-#define EDITION_FILE_PREFIX "RV"
-#define EDITION_FILE_SUFFIX ".EXE"
-#else
-#define EDITION_FILE_PREFIX "rv"
-#define EDITION_FILE_SUFFIX ""
-#endif
-
-// The longest parameter token and program path the program takes.
-const unsigned MaxTokenLength = 254;
+// The longest program path the program takes.
 const unsigned MaxPathLength = 254;
 
 // Called first by main(); the terminal build keeps argc/argv for
-// CommandParameters(), the Windows build reads its own command line.
+// CommandLine(), the Windows build reads its own command line.
 void PlatformStart(int argc, char **argv);
 
 // Called last by main(), when the run has ended: the exit status.  0, but
-// in the terminal build a failure to write a box to standard output
-// (a full disk, a closed output), which it then tells on standard error.
+// in the terminal build a failure to write to standard output (a full
+// disk, a closed output), which it then tells on standard error.
 int PlatformEnd();
 
 // The local date and weekday.
 DateWords LocalDate();
 
-// The parameter tokens after the program name, in order, each cut to
-// MaxTokenLength characters.
-std::vector<std::string> CommandParameters();
+// The command line as the system hands it over.  Windows gives a program
+// one string, the program's name first, which the program cuts into
+// parameters by its own rules: then line holds it and the result is
+// true.  A POSIX system gives the argument vector, already cut: then
+// arguments holds the arguments after the program's name, whole, and the
+// result is false.
+bool CommandLine(std::string &line, std::vector<std::string> &arguments);
 
 // The full path of the running program file.  False when there is none or
 // it does not fit MaxPathLength: a cut path could name another program.
 bool ProgramPath(std::string &path);
 
-// The desktop shell window (class "Progman"), or 0.
+// The name under which this system keeps the program file of base name
+// base ("RV4"): "RV4.EXE" on Windows, "rv4" on a POSIX system.
+std::string ProgramFileName(const std::string &base);
+
+// The desktop shell window (class "Progman"), or 0 where there is none.
 uint32_t FindShellWindow();
 
 // One modal message box; owner 0 means none.  Text and caption are
-// Windows-1250 bytes, shown as their characters whatever code page the
-// system uses.  Returns the button pressed (AnswerYes for Yes).
+// Windows-1250 bytes, shown as their characters (cp1250_table.h) whatever
+// code page the system uses, up to a zero byte.  Returns the button
+// pressed (AnswerYes for Yes).
 int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
             unsigned style);
 
-// Starts a program without waiting for it.  commandLine is the whole
-// Windows command line, the program's quoted path first; path is that
-// program file alone, for platforms that start programs by file and
-// argument vector.  True when the process was created.
-bool StartProgram(const std::string &path, const std::string &commandLine);
+// Starts the program file at path with the parameters paramText, a line
+// of parameters joined by single blanks, without waiting for it.  Windows
+// passes it the command line of the path in double quotes, one blank and
+// paramText, as one string; a POSIX system passes the parameters as the
+// argument vector, cut at single blanks, without a shell.  True when the
+// process was created.
+bool StartProgram(const std::string &path, const std::string &paramText);
 
-// Opens a web address through the desktop.  Returns a value above
-// OpenAddressFailed on success and one of OpenAddressFailed or less on
-// failure, as ShellExecute does; a platform that is not Windows gives
-// OpenAddressDone, or ErrorFileNotFound when it has no program to open it.
-const intptr_t OpenAddressFailed = 32; // this and less: failures
-const intptr_t OpenAddressDone = 42;   // a success, as ShellExecute may give
-intptr_t OpenAddress(const std::string &address);
+// Opens a web address through the desktop.  True when the system took it
+// (the shell found a program for it, or the opener was started).
+bool OpenAddress(const std::string &address);
 
 // The one file the program reads: opened for reading, sharing reading but
 // not writing with other programs.  False when it cannot be opened, and
@@ -114,10 +113,3 @@ int CaptureTrace(uint32_t *frames, int max);
 // Ends the process at once with the given status; open files are left for
 // the system to close.
 [[noreturn]] void EndProcess(int status);
-
-// Cuts a command line into tokens, the program name first: tokens end at
-// blanks, tabs and carriage returns; one that begins with a double or a
-// single quote runs to the next such quote (or the end of the line), the
-// quotes not included, and the next token begins right after it.  There
-// is no escape character.  Each token is cut to MaxTokenLength.
-std::vector<std::string> SplitCommandLine(const std::string &line);

@@ -8,8 +8,6 @@
 // hidden.
 #include "platform.h"
 
-#include "cp1250.h"
-
 #include <windows.h>
 
 #include <cstdlib>
@@ -38,13 +36,10 @@ DateWords LocalDate() {
   return date;
 }
 
-std::vector<std::string> CommandParameters() {
-  const char *line = GetCommandLineA();
-  std::vector<std::string> tokens = SplitCommandLine(line != NULL ? line : "");
-  // The first token names the program.
-  if (!tokens.empty())
-    tokens.erase(tokens.begin());
-  return tokens;
+bool CommandLine(std::string &line, std::vector<std::string> &) {
+  const char *text = GetCommandLineA();
+  line = text != NULL ? text : "";
+  return true;
 }
 
 bool ProgramPath(std::string &path) {
@@ -57,6 +52,8 @@ bool ProgramPath(std::string &path) {
   path.assign(buffer, length);
   return true;
 }
+
+std::string ProgramFileName(const std::string &base) { return base + ".EXE"; }
 
 uint32_t FindShellWindow() {
   HWND shell = FindWindowA("Progman", NULL);
@@ -104,17 +101,25 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
   return answer;
 }
 
-bool StartProgram(const std::string &, const std::string &commandLine) {
+bool StartProgram(const std::string &path, const std::string &paramText) {
+  // The path in double quotes, a blank and the parameters, even when there
+  // are none: the system takes the program from the quoted first token.
   // CreateProcessA may write into the command line it is given.
+  const std::string commandLine = "\"" + path + "\" " + paramText;
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
   STARTUPINFOA startup;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE,
-                      NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, NULL, NULL, &startup,
-                      &process))
+  if (!CreateProcessA(NULL,        // the program: the command line's first token
+                      line.data(), // the command line
+                      NULL, NULL,  // default security for process and thread
+                      FALSE,       // no handles inherited
+                      NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
+                      NULL, // this environment
+                      NULL, // this current directory
+                      &startup, &process))
     return false;
   // The started program runs on its own; this run keeps nothing of it.
   CloseHandle(process.hThread);
@@ -122,16 +127,22 @@ bool StartProgram(const std::string &, const std::string &commandLine) {
   return true;
 }
 
-intptr_t OpenAddress(const std::string &address) {
+bool OpenAddress(const std::string &address) {
   // The shell may hand the address to a COM handler, which needs COM set
   // up on the calling thread; the shell works without it for most
   // handlers, so a failure here does not stop the attempt.
   HRESULT com = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  HINSTANCE result =
-      ShellExecuteA(NULL, NULL, address.c_str(), NULL, NULL, SW_SHOWNORMAL);
+  HINSTANCE result = ShellExecuteA(NULL,            // no owner window
+                                   NULL,            // the default verb
+                                   address.c_str(), // what to open
+                                   NULL,            // no parameters
+                                   NULL,            // no working directory
+                                   SW_SHOWNORMAL);
   if (SUCCEEDED(com))
     CoUninitialize();
-  return reinterpret_cast<intptr_t>(result);
+  // ShellExecute gives a value above 32 on success, an error code else.
+  const intptr_t ShellExecuteFailed = 32;
+  return reinterpret_cast<intptr_t>(result) > ShellExecuteFailed;
 }
 
 bool OpenSharedRead(const char *name) {

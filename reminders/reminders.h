@@ -13,7 +13,8 @@ extern const char *const WeekdayNames[7];
 // "ČT" are read as UT and CT.
 uint16_t ReadWeekday(std::string &text);
 
-// Shows every line of the reminder file that matches CalendarDate.  The
-// file may be Windows-1250, UTF-8 (with or without a byte-order mark) or
-// UTF-16 with its mark; every line is shown as Windows-1250.
+// Shows every line of the reminder file that matches CalendarDate, in
+// file order.  The file may be in any form textfile.h reads; every line is
+// looked at and shown as Windows-1250.  A read error after the file was
+// opened ends the run with the runtime error box.
 void ShowReminders();

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """Builds the program's home page, a folder of static files.
 
-Usage: build_site.py TEXT_FOLDERS RELEASE_DIR GUIDE HOME_PAGE OUT_DIR
+Usage: build_site.py TEXT_FOLDERS RELEASE_DIR GUIDE HOME_PAGE EDITIONS OUT_DIR
 
 TEXT_FOLDERS holds a folder of month files per year (texts/data); each
 year with all twelve months gets its pages.  RELEASE_DIR holds the
 release files (the installer, the ZIP, the Debian packages), which are
 copied to OUT_DIR/download with SHA256SUMS beside them.  GUIDE is the
 user guide as the release build wrote it (UTF-8), HOME_PAGE the address
-the programs send their users to, where OUT_DIR is to be published.
+the programs send their users to, where OUT_DIR is to be published, and
+EDITIONS the release build's editions as its build-facts.sh names them
+("2003:RV3.EXE 2027:RV27.EXE"): what the installer holds.
 
 What OUT_DIR then holds:
   index.html          today's texts (a small script picks them), the downloads
@@ -119,10 +121,10 @@ def size_text(size):
     return f'{max(1, round(size / 1000))} kB'
 
 
-def downloads(release_dir, out_dir):
+def downloads(release_dir, installer_editions, out_dir):
     """Copies the release files; returns their rows for the page."""
     names = sorted(os.listdir(release_dir))
-    rows, zip_editions = [], []
+    rows = []
     target = os.path.join(out_dir, 'download')
     os.makedirs(target, exist_ok=True)
     for pattern, what, programs in KINDS:
@@ -132,17 +134,14 @@ def downloads(release_dir, out_dir):
                 continue
             editions = sorted((m for m in archive_members(path) if programs.fullmatch(m)),
                               key=lambda m: int(re.sub(r'\D', '', m) or 1))
-            if name.endswith('.zip'):
-                zip_editions = editions
+            if name.endswith('.exe'):
+                # NSIS keeps its files in a format of its own: the
+                # installer holds the editions its build made.
+                editions = installer_editions
             shutil.copyfile(path, os.path.join(target, name))
             size = os.path.getsize(path)
             rows.append(dict(name=name, what=what, editions=editions, size=size,
                              size_text=size_text(size), sha256=sha256(path)))
-    # The installer is made by the same build as the ZIP, from the same
-    # programs; NSIS keeps its files compressed in its own format.
-    for row in rows:
-        if row['name'].endswith('.exe'):
-            row['editions'] = zip_editions
     if not rows:
         sys.exit(f'{release_dir}: no release files')
     with open(os.path.join(target, 'SHA256SUMS'), 'w', encoding='ascii', newline='\n') as f:
@@ -229,10 +228,11 @@ def feed(year, days, home, stamp):
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) != 7:
         print(__doc__.split('\n\n')[1], file=sys.stderr)
         return 2
-    text_folders, release_dir, guide, home, out_dir = argv[1:]
+    text_folders, release_dir, guide, home, editions, out_dir = argv[1:]
+    installer_editions = [e.split(':', 1)[1] for e in editions.split()]
     years = read_years(text_folders)
     if not years:
         sys.exit(f'{text_folders}: no year has all twelve months')
@@ -246,7 +246,7 @@ def main(argv):
                              undefined=jinja2.StrictUndefined, keep_trailing_newline=True)
     common = dict(years=sorted(years), home=home)
 
-    rows = downloads(release_dir, out_dir)
+    rows = downloads(release_dir, installer_editions, out_dir)
     with open(guide, encoding='utf-8') as f:
         guide_text = f.read()
     write(os.path.join(out_dir, 'index.html'),

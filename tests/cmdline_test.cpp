@@ -1,43 +1,70 @@
-// The command-line tokenizer.
-#include "../platform/platform.h"
+// The command-line tokenizer, and the parameters it gives the driver.
+#include "../app/cmdline.h"
+#include "double/platform_double.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct SplitCase {
-  const char *line;
+  std::string line;
   std::vector<std::string> tokens;
 };
 
-const SplitCase SplitCases[] = {
-    {"RV3.EXE 15.3.", {"RV3.EXE", "15.3."}},
-    {"\"C:\\Program Files\\RV3.EXE\"  20.3.   +  ",
-     {"C:\\Program Files\\RV3.EXE", "20.3.", "+"}},
-    {"rv3 \"\" 15.3.", {"rv3", "", "15.3."}},           // an empty pair is a token
-    {"rv3 \"a b\"c", {"rv3", "a b", "c"}},              // a token may follow a quote
-    {"rv3 'x y", {"rv3", "x y"}},                       // unclosed quote runs to the end
-    {"rv3 a\"b c\"", {"rv3", "a\"b", "c\""}},           // inner quotes are ordinary
-    {"rv3 'it\"s' \"it's\"", {"rv3", "it\"s", "it's"}}, // the other quote is ordinary
-    {"rv3\ta\rb\nc", {"rv3", "a", "b\nc"}},             // line feed is no separator
-    {"rv3 \\\"x\\\"", {"rv3", "\\\"x\\\""}},            // no escape character
-    {"", {}},
-    {" \t\r", {}},
-};
-
 TEST(SplitCommandLine, CutsTokensByTheProgramsOwnRules) {
-  for (const SplitCase &c : SplitCases)
-    EXPECT_EQ(SplitCommandLine(c.line), c.tokens) << "line: " << c.line;
+  const std::string a253(253, 'a'), a254(254, 'a'), a255(255, 'a'), a1000(1000, 'a');
+  const std::string param100000 =
+      "15.3." + std::string(249, 'x') + std::string(99746, '+');
+  const SplitCase cases[] = {
+      {"RV3.EXE 15.3.", {"RV3.EXE", "15.3."}},
+      {"\"C:\\Program Files\\RV3.EXE\"  20.3.   +  ",
+       {"C:\\Program Files\\RV3.EXE", "20.3.", "+"}},
+      {"rv3 \"\" 15.3.", {"rv3", "", "15.3."}}, // an empty pair is a token
+      {"rv3 \"a b\"c", {"rv3", "a b", "c"}},    // a token may follow a quote
+      {"rv3 'x y", {"rv3", "x y"}},             // unclosed quote runs to the end
+      {"rv3 a\"b c\"", {"rv3", "a\"b", "c\""}}, // inner quotes are ordinary
+      {"rv3 'it\"s' \"it's\"", {"rv3", "it\"s", "it's"}}, // the other quote is ordinary
+      {"rv3\ta\rb\nc", {"rv3", "a", "b\nc"}},             // line feed is no separator
+      {"rv3 \\\"x\\\"", {"rv3", "\\\"x\\\""}},            // no escape character
+      {"", {}},
+      {" \t\r", {}},
+      // Tokens are cut at 254 characters, quoted or not.
+      {"rv3 " + a253 + " z", {"rv3", a253, "z"}},
+      {"rv3 " + a254 + " z", {"rv3", a254, "z"}},
+      {"rv3 " + a255 + " z", {"rv3", a254, "z"}},
+      {"rv3 \"" + a1000 + "\" z", {"rv3", a254, "z"}},
+      {"rv3 '" + a255 + "' z", {"rv3", a254, "z"}},
+      {"rv3 " + param100000 + " next", {"rv3", param100000.substr(0, 254), "next"}},
+  };
+  for (const SplitCase &c : cases)
+    EXPECT_EQ(SplitCommandLine(c.line), c.tokens)
+        << "line of " << c.line.size() << ": " << c.line.substr(0, 60);
 }
 
-TEST(SplitCommandLine, CutsLongTokens) {
-  std::string longToken(300, '7');
-  std::vector<std::string> tokens =
-      SplitCommandLine("rv3 " + longToken + " \"" + longToken + "\" next");
-  ASSERT_EQ(tokens.size(), 4u);
-  EXPECT_EQ(tokens[1], std::string(254, '7'));
-  EXPECT_EQ(tokens[2], std::string(254, '7'));
-  EXPECT_EQ(tokens[3], "next");
+TEST(CommandParameters, TakesTheWindowsLineOrTheArgumentsAsTheyCome) {
+  const std::string a300(300, 'a'), a254(254, 'a');
+  const struct {
+    bool wholeLine;
+    std::string line;                   // the Windows command line
+    std::vector<std::string> arguments; // or the POSIX arguments
+    std::vector<std::string> params;
+  } cases[] = {
+      {true, "\"C:\\Bible\\RV3.EXE\" 15.3. \"a b\"", {}, {"15.3.", "a b"}},
+      {true, "RV3.EXE", {}, {}},
+      {true, "", {}, {}},
+      {true, "RV3.EXE " + a300, {}, {a254}},
+      // Arguments are taken whole, blanks and quotes and all, and cut.
+      {false, "", {"15.3.", "a b", "\"q\"", ""}, {"15.3.", "a b", "\"q\"", ""}},
+      {false, "", {a300, "x"}, {a254, "x"}},
+      {false, "", {}, {}},
+  };
+  for (const auto &c : cases) {
+    ResetDouble();
+    DoubleWholeLine = c.wholeLine;
+    DoubleCommandText = c.line;
+    DoubleParameters = c.arguments;
+    EXPECT_EQ(CommandParameters(), c.params) << c.line.substr(0, 60);
+  }
 }
 
 } // namespace

@@ -11,43 +11,77 @@ struct NumberCase {
   std::string rest;
 };
 
+// A run of digits as ReadNumber reads it: value x 10 + digit, modulo 65536.
+uint16_t Modulo65536(const std::string &digits) {
+  unsigned value = 0;
+  for (char c : digits)
+    value = (value * 10 + static_cast<unsigned>(c - '0')) % 65536;
+  return static_cast<uint16_t>(value);
+}
+
 TEST(ReadNumber, ReadsDigitsAndSkipsBlanksAndPoints) {
+  const std::string digits300 = std::string(150, '9') + std::string(150, '7');
   const NumberCase cases[] = {
-      {"15.3.", 15, "3."},     {"15", 15, ""},
+      {"15.3.", 15, "3."},
+      {"15", 15, ""},
       {"15 ", 15, " "}, // a blank that ends the text stays
-      {"15.", 15, "."},        {"15. .3", 15, "3"},
-      {"007x", 7, "x"},        {"65536", 0, ""}, // 16-bit arithmetic
-      {"65545", 9, ""},        {"abc", NoValue, "abc"},
-      {" 15", NoValue, " 15"}, {"", NoValue, ""},
+      {"15.", 15, "."},
+      {"15. .3", 15, "3"},
+      {"007x", 7, "x"},
+      {"65536", 0, ""}, // 16-bit arithmetic
+      {"65545", 9, ""},
+      {"abc", NoValue, "abc"},
+      {" 15", NoValue, " 15"},
+      {"", NoValue, ""},
+      // Every digit of a long run is read, every separator skipped, and
+      // at most 255 characters of the rest are kept.
+      {digits300 + "x", Modulo65536(digits300), "x"},
+      {std::string(298, '0') + "15.3.", 15, "3."},
+      {std::string(255, '9'), Modulo65536(std::string(255, '9')), ""},
+      {"5" + std::string(400, ' ') + "x", 5, "x"},
+      {"5" + std::string(300, '.') + std::string(300, 'y'), 5, std::string(255, 'y')},
+      {"5" + std::string(300, ' '), 5, " "}, // the last blank stays
+      {"1 " + std::string(300, 'x'), 1, std::string(255, 'x')},
   };
   for (const NumberCase &c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(ReadNumber(text), c.value) << "text: " << c.text;
-    EXPECT_EQ(text, c.rest) << "text: " << c.text;
+    EXPECT_EQ(ReadNumber(text), c.value)
+        << "text of " << c.text.size() << ": " << c.text.substr(0, 40);
+    EXPECT_EQ(text, c.rest) << "text of " << c.text.size() << ": "
+                            << c.text.substr(0, 40);
   }
-}
-
-TEST(ReadNumber, KeepsAtMost255CharactersOfTheRest) {
-  std::string text = "1 " + std::string(300, 'x');
-  EXPECT_EQ(ReadNumber(text), 1);
-  EXPECT_EQ(text, std::string(255, 'x'));
 }
 
 struct DateCase {
   std::string text;
   uint16_t day, month, year;
+  std::string rest;
 };
 
 TEST(ReadDate, FillsDefaultsAndWidensShortYears) {
   CalendarDate = DateWords{2026, 12, 22, 2};
   const DateCase cases[] = {
-      {"15", 15, 12, 2026},         {"15.3", 15, 3, 2026},     {"15.3.2003", 15, 3, 2003},
-      {"15 3 2003", 15, 3, 2003},   {"15.3.04", 15, 3, 2004},  {"15.3.0", 15, 3, 2000},
-      {"15.3.90", 15, 3, 2090},     {"15.3.91", 15, 3, 1991},  {"15.3.99", 15, 3, 1999},
-      {"15.3.100", 15, 3, 100},     {"15.3.255", 15, 3, 2026}, // 255 is no year
-      {"511.3.", NoValue, 3, 2026}, // 511 % 256 = 255 is no day
-      {"15.511.", 15, 12, 2026},    // nor a month
-      {"300.3.", 44, 3, 2026},      {"x", NoValue, 12, 2026},
+      {"15", 15, 12, 2026, ""},
+      {"15.3", 15, 3, 2026, ""},
+      {"15.3.2003", 15, 3, 2003, ""},
+      {"15 3 2003", 15, 3, 2003, ""},
+      {"15.3.04", 15, 3, 2004, ""},
+      {"15.3.0", 15, 3, 2000, ""},
+      {"15.3.90", 15, 3, 2090, ""},
+      {"15.3.91", 15, 3, 1991, ""},
+      {"15.3.99", 15, 3, 1999, ""},
+      {"15.3.100", 15, 3, 100, ""},
+      {"15.3.255", 15, 3, 2026, ""},     // 255 is no year
+      {"511.3.", NoValue, 3, 2026, "."}, // 511 % 256 = 255 is no day
+      {"15.511.", 15, 12, 2026, "."},    // nor a month
+      {"300.3.", 44, 3, 2026, "."},
+      {"x", NoValue, 12, 2026, "x"},
+      // What follows a number is cut to 255 characters before the next
+      // number is read: a long first run is read whole, a long later one
+      // cuts off what comes after it.
+      {std::string(300, '0') + "15" + std::string(300, '.') + "3.2003 x", 15, 3, 2003,
+       "x"},
+      {"15.3" + std::string(300, ' ') + "2003 x", 15, 3, 2026, " "},
   };
   for (const DateCase &c : cases) {
     std::string text = c.text;
@@ -56,6 +90,7 @@ TEST(ReadDate, FillsDefaultsAndWidensShortYears) {
     EXPECT_EQ(day, c.day) << "text: " << c.text;
     EXPECT_EQ(month, c.month) << "text: " << c.text;
     EXPECT_EQ(year, c.year) << "text: " << c.text;
+    EXPECT_EQ(text, c.rest) << "text: " << c.text;
   }
 }
 
@@ -93,15 +128,26 @@ struct RunCase {
   std::vector<Box> boxes;
 };
 
+// The parameters to show 15 March among many others: 200 with the owner
+// in the last, or 300 of which all but the first and the last are points.
+std::vector<std::string> Many(size_t count, const std::string &filler,
+                              const std::string &last) {
+  std::vector<std::string> params(count, filler);
+  params.front() = "15";
+  params.back() = last;
+  return params;
+}
+
 // The clock of the double says Thursday 20 March 2003.
 TEST(Driver, ChoosesDateModeAndOwner) {
+  const std::vector<Box> march15{{0x5678, "Tarvo 15.3.2003 SZ"},
+                                 {0x5678, "Tarvo 15.3.2003 NZ"}};
   const RunCase cases[] = {
       {{}, {{0x5678, "Tarvo 20.3. SZ"}, {0x5678, "Tarvo 20.3. NZ"}}},
       {{"20.3.2003"}, {{0x5678, "Tarvo 20.3.2003 SZ"}, {0x5678, "Tarvo 20.3.2003 NZ"}}},
-      {{"15"}, {{0x5678, "Tarvo 15.3.2003 SZ"}, {0x5678, "Tarvo 15.3.2003 NZ"}}},
-      {{"15.3"}, {{0x5678, "Tarvo 15.3.2003 SZ"}, {0x5678, "Tarvo 15.3.2003 NZ"}}},
-      {{"15", "3", "03"},
-       {{0x5678, "Tarvo 15.3.2003 SZ"}, {0x5678, "Tarvo 15.3.2003 NZ"}}},
+      {{"15"}, march15},
+      {{"15.3"}, march15},
+      {{"15", "3", "03"}, march15},
       {{"+"}, {{0x5678, "Tarvo 20.3."}}},
       {{"+@1234"}, {{1234, "Tarvo 20.3."}}},
       {{"15.3.+"}, {{0x5678, "Tarvo 20.3."}}}, // the lone parameter's date is dropped
@@ -120,12 +166,21 @@ TEST(Driver, ChoosesDateModeAndOwner) {
       {{"0.1."}, {{0x5678, Invalid}}},
       {{"32.12."}, {{0x5678, Invalid}}},
       {{"1.13."}, {{0x5678, Invalid}}},
+      // Every parameter is taken, however many there are, and a long one
+      // is cut to 254 characters before anything reads it.
+      {Many(200, "x", "@1234"),
+       {{1234, "Tarvo 15.3.2003 SZ"}, {1234, "Tarvo 15.3.2003 NZ"}}},
+      {Many(300, ".", "3"), march15},
+      {{"15.3." + std::string(249, 'x') + "+"}, march15}, // the "+" past the cut
+      {{"15.3." + std::string(248, 'x') + "+"}, {{0x5678, "Tarvo 20.3."}}},
+      {{"15.3.", std::string(254, 'x') + "@1234"}, march15}, // the "@" past the cut
   };
   for (const RunCase &c : cases) {
     std::vector<BoxRecord> boxes = RunWithParameters(c.params);
     std::string params;
     for (const std::string &p : c.params)
-      params += "[" + p + "]";
+      params += "[" + p.substr(0, 20) + (p.size() > 20 ? "..." : "") + "]";
+    params = params.substr(0, 200);
     ASSERT_EQ(boxes.size(), c.boxes.size()) << params << "\n" << DoubleTranscript();
     for (size_t i = 0; i < boxes.size(); i++) {
       EXPECT_EQ(boxes[i].owner, c.boxes[i].owner) << params;
@@ -144,17 +199,22 @@ TEST(Driver, NoShellWindowMeansNoOwner) {
 }
 
 TEST(Driver, InvalidParameterBoxIsExact) {
-  std::vector<BoxRecord> boxes = RunWithParameters({"", "15.3."});
-  ASSERT_EQ(boxes.size(), 1u);
-  // The parameter text, which here begins with the blank that joined the
-  // empty parameter.
-  EXPECT_EQ(boxes[0].text, InvalidParameter + std::string(" 15.3."));
-  EXPECT_EQ(boxes[0].caption, Caption2003);
-  EXPECT_EQ(boxes[0].style, 0x30u);
-
-  boxes = RunWithParameters({"+", "15.3."});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, InvalidParameter + std::string("+ 15.3."));
+  const struct {
+    std::vector<std::string> params;
+    std::string paramText; // as the box shows it
+  } cases[] = {
+      // The blank that joined the empty parameter stands first.
+      {{"", "15.3."}, " 15.3."},
+      {{"+", "15.3."}, "+ 15.3."},
+      {{std::string(300, 'x'), "y"}, std::string(254, 'x') + " y"}, // cut at 254
+  };
+  for (const auto &c : cases) {
+    std::vector<BoxRecord> boxes = RunWithParameters(c.params);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, InvalidParameter + c.paramText);
+    EXPECT_EQ(boxes[0].caption, Caption2003);
+    EXPECT_EQ(boxes[0].style, 0x30u);
+  }
 }
 
 TEST(Driver, ShowsTheTextsOfTheDayRead) {

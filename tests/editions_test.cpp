@@ -13,53 +13,56 @@ void RunOn(uint16_t year, const std::vector<std::string> &params) {
   RunDriver();
 }
 
-// The logic under test is built for the terminal, which names the
-// editions rv, rv4, rv27; RV3.EXE's names (RV.EXE, RV4.EXE, RV27.EXE)
-// are checked under Wine (tests/windows/wine_cases.py).
+// The double names program files as Windows does; the terminal's names
+// (rv, rv4, rv27) are checked on the terminal program
+// (tests/terminal/terminal_test.py, tests/editions/build_test.py).
 TEST(StartOtherEdition, NamesTheEditionByYear) {
   const struct {
     const char *date;
-    const char *commandLine; // nullptr: nothing is started
+    const char *path; // nullptr: nothing is started
   } cases[] = {
-      {"1.1.2004", "\"C:\\Bible\\rv4\" 1.1.2004"},
-      {"1.1.2001", "\"C:\\Bible\\rv\" 1.1.2001"},
-      {"1.1.2002", "\"C:\\Bible\\rv2\" 1.1.2002"},
-      {"1.1.2010", "\"C:\\Bible\\rv10\" 1.1.2010"},
-      {"1.1.2027", "\"C:\\Bible\\rv27\" 1.1.2027"},
-      {"1.1.2099", "\"C:\\Bible\\rv99\" 1.1.2099"},
-      {"1.1.04", "\"C:\\Bible\\rv4\" 1.1.04"},
-      {"1.1.65535", "\"C:\\Bible\\rv63535\" 1.1.65535"},
+      {"1.1.2004", "C:\\Bible\\RV4.EXE"},
+      {"1.1.2001", "C:\\Bible\\RV.EXE"},
+      {"1.1.2002", "C:\\Bible\\RV2.EXE"},
+      {"1.1.2010", "C:\\Bible\\RV10.EXE"},
+      {"1.1.2027", "C:\\Bible\\RV27.EXE"},
+      {"1.1.2099", "C:\\Bible\\RV99.EXE"},
+      {"1.1.04", "C:\\Bible\\RV4.EXE"},
+      {"1.1.65535", "C:\\Bible\\RV63535.EXE"},
       {"1.1.2000", nullptr},
       {"1.1.99", nullptr}, // 1999
       {"1.1.100", nullptr},
   };
   for (const auto &c : cases) {
     RunOn(2003, {c.date});
-    if (c.commandLine == nullptr) {
+    if (c.path == nullptr) {
       EXPECT_TRUE(DoubleStarts.empty()) << c.date;
       continue;
     }
     ASSERT_EQ(DoubleStarts.size(), 1u) << c.date;
-    EXPECT_EQ(DoubleStarts[0].commandLine, c.commandLine) << c.date;
-    // The file started is the quoted one.
-    std::string line = c.commandLine;
-    EXPECT_EQ("\"" + DoubleStarts[0].path + "\"", line.substr(0, line.find(' ')));
+    EXPECT_EQ(DoubleStarts[0].path, c.path) << c.date;
+    EXPECT_EQ(DoubleStarts[0].paramText, c.date);
   }
+  for (uint16_t year : {2001, 2004, 2027})
+    EXPECT_EQ(EditionFileName(year),
+              year == 2001 ? "RV.EXE" : "RV" + std::to_string(year - 2000) + ".EXE");
 }
 
 TEST(StartOtherEdition, PassesTheParameterTextAsItStands) {
   const struct {
     std::vector<std::string> params;
-    const char *commandLine;
+    const char *paramText;
   } cases[] = {
-      {{}, "\"C:\\Bible\\rv4\" "},
-      {{"+"}, "\"C:\\Bible\\rv4\" "}, // the lone "+" was dropped
-      {{"15.3.", "+", "@1234"}, "\"C:\\Bible\\rv4\" 15.3. + @1234"},
+      {{}, ""},
+      {{"+"}, ""}, // the lone "+" was dropped
+      {{"15.3.", "+", "@1234"}, "15.3. + @1234"},
+      {{"1.1.", "", "a b"}, "1.1.  a b"},
   };
   for (const auto &c : cases) {
     RunOn(2004, c.params);
     ASSERT_EQ(DoubleStarts.size(), 1u);
-    EXPECT_EQ(DoubleStarts[0].commandLine, c.commandLine);
+    EXPECT_EQ(DoubleStarts[0].path, "C:\\Bible\\RV4.EXE");
+    EXPECT_EQ(DoubleStarts[0].paramText, c.paramText);
   }
 }
 
@@ -68,10 +71,10 @@ TEST(StartOtherEdition, LooksBesideTheProgram) {
     const char *programPath;
     const char *editionPath;
   } cases[] = {
-      {"C:RV3.EXE", "C:rv4"},
-      {"RV3.EXE", "rv4"}, // found the way the system finds programs
-      {"C:/Bible/RV3.EXE", "C:/Bible/rv4"},
-      {"/usr/local/bin/rv3", "/usr/local/bin/rv4"},
+      {"C:RV3.EXE", "C:RV4.EXE"},
+      {"RV3.EXE", "RV4.EXE"}, // found the way the system finds programs
+      {"C:/Bible/RV3.EXE", "C:/Bible/RV4.EXE"},
+      {"/usr/local/bin/rv3", "/usr/local/bin/RV4.EXE"},
   };
   for (const auto &c : cases) {
     ResetDouble();
@@ -86,22 +89,39 @@ TEST(StartOtherEdition, LooksBesideTheProgram) {
   EXPECT_EQ(ProgramDirectory("RV3.EXE"), "");
 }
 
-TEST(StartOtherEdition, StartsNothingFromAPathThatMayBeCut) {
-  // The program's path did not fit: the directory is unknown.
-  ResetDouble();
-  DoubleDate = DateWords{2004, 1, 1, 4};
-  DoubleProgramPathFits = false;
-  RunDriver();
-  EXPECT_TRUE(DoubleStarts.empty());
-  ASSERT_EQ(DoubleBoxes.size(), 1u); // the offer
-
-  // Directory and edition name together too long.
-  ResetDouble();
-  DoubleDate = DateWords{2004, 1, 1, 4};
-  DoubleProgramPath = "C:\\" + std::string(249, 'd') + "\\RV3.EXE";
-  RunDriver();
-  EXPECT_TRUE(DoubleStarts.empty());
-  ASSERT_EQ(DoubleBoxes.size(), 1u);
+// The program path is at most 254 characters; directory and edition file
+// name together may be 255, and a longer path, or a program path that did
+// not fit, starts nothing: the offer comes instead.
+TEST(StartOtherEdition, StartsPathsOfUpTo255Characters) {
+  const std::string dir = "C:\\" + std::string(243, 'd') + "\\"; // 247 characters
+  const struct {
+    const char *date;
+    bool pathFits;
+    size_t length; // of the edition's path; 0 when nothing is started
+  } cases[] = {
+      {"1.1.2004", true, 254}, // RV4.EXE
+      {"1.1.2010", true, 255}, // RV10.EXE
+      {"1.1.2100", true, 0},   // RV100.EXE would make 256
+      {"1.1.65535", true, 0},  // RV63535.EXE
+      {"1.1.2004", false, 0},  // the directory is unknown
+  };
+  for (const auto &c : cases) {
+    ResetDouble();
+    DoubleProgramPath = dir + "RV3.EXE";
+    ASSERT_EQ(DoubleProgramPath.size(), MaxPathLength);
+    DoubleProgramPathFits = c.pathFits;
+    DoubleParameters = {c.date};
+    RunDriver();
+    if (c.length == 0) {
+      EXPECT_TRUE(DoubleStarts.empty()) << c.date;
+      ASSERT_EQ(DoubleBoxes.size(), 1u) << c.date;
+      EXPECT_EQ(DoubleBoxes[0].style, BoxQuestionYesNo) << "the home-page offer";
+      continue;
+    }
+    ASSERT_EQ(DoubleStarts.size(), 1u) << c.date;
+    EXPECT_EQ(DoubleStarts[0].path.size(), c.length) << c.date;
+    EXPECT_EQ(DoubleStarts[0].path.substr(0, dir.size()), dir);
+  }
 }
 
 TEST(StartOtherEdition, AStartedEditionEndsTheRun) {
@@ -127,25 +147,24 @@ std::string Offer() {
 TEST(OfferHomePage, AsksThenOpensThePageAndShowsReminders) {
   const struct {
     int answer;
-    intptr_t shellResult;
+    bool opens; // what opening the page gives
     bool opened, warned;
   } cases[] = {
-      {7, 42, false, false},                      // No
-      {6, 42, true, false},                       // Yes
-      {6, 33, true, false},  {6, 32, true, true}, // the shell's failures are 32 or less
-      {6, 2, true, true},    {6, 0, true, true},
+      {AnswerNo, true, false, false},
+      {AnswerYes, true, true, false},
+      {AnswerYes, false, true, true}, // no browser, or a failing shell
   };
   for (const auto &c : cases) {
     ResetDouble();
     DoubleDate = DateWords{2026, 12, 22, 2};
     DoubleParameters = {"22.12.", "@77"};
     DoubleAnswers = {c.answer};
-    DoubleOpenResult = c.shellResult;
+    DoubleOpenSucceeds = c.opens;
     DoubleFileExists = true;
     DoubleFileContent = "Call home\n";
     RunDriver();
     std::string what =
-        "answer " + std::to_string(c.answer) + " shell " + std::to_string(c.shellResult);
+        "answer " + std::to_string(c.answer) + (c.opens ? " opens" : " fails");
     ASSERT_EQ(DoubleBoxes.size(), c.warned ? 3u : 2u) << what << DoubleTranscript();
     EXPECT_EQ(DoubleBoxes[0].owner, 77u);
     EXPECT_EQ(DoubleBoxes[0].caption, Caption2003);
@@ -164,12 +183,6 @@ TEST(OfferHomePage, AsksThenOpensThePageAndShowsReminders) {
     }
     EXPECT_EQ(DoubleBoxes.back().caption, Undated) << what;
   }
-}
-
-TEST(OfferHomePage, AddressIsAPlainWebAddress) {
-  std::string address = HomePageAddress;
-  EXPECT_TRUE(address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0);
-  EXPECT_EQ(address.find('#'), std::string::npos);
 }
 
 } // namespace

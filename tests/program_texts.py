@@ -21,6 +21,14 @@ NOT_OPENED = 'Webovou stránku programu se bohužel nepovedlo otevřít…'
 RELEASE = '1.11'
 
 
+def edition_file_name(year, windows=True):
+    """The file name of the edition of year, as the tests expect it: RV.EXE
+    for 2001, then RV and the year less 2000 (RV4.EXE); on a terminal the
+    same in lower case without suffix (rv, rv4)."""
+    name = 'RV' if year == 2001 else f'RV{year - 2000}'
+    return name + '.EXE' if windows else name.lower()
+
+
 def caption(year=2003):
     """The caption of the program's own boxes."""
     return f'Ranovka {year}'

@@ -1,5 +1,6 @@
-// The reminder file: kinds of line, their captions and texts, the line
-// reading, and the fatal read error.
+// The reminder file: kinds of line, their captions and texts, the same
+// boxes from every form of the file, and the fatal read error.  How the
+// lines are read is textfile_test.cpp's.
 #include "fixtures.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
   const DateWords sunday = {2003, 3, 15, 0}, wednesday = {2003, 3, 15, 3},
                   friday = {2003, 3, 15, 5}, christmasEve = {2003, 12, 24, 1},
                   third = {2003, 7, 3, 1}, tuesday = {2003, 3, 15, 2};
-  const std::string x300(300, 'x');
+  const std::string x300(300, 'x'), zeros(300, '0'), points(300, '.');
   const LineCase cases[] = {
       {"", Monday15March, {}},
       {"  ; note", Monday15March, {}},
@@ -68,6 +69,17 @@ TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
       {std::string("PO a\0b", 6), Monday15March, {{MondayName, "a"}}},
       {"PO " + x300, Monday15March, {{MondayName, std::string(255, 'x')}}},
       {"Call " + x300, Monday15March, {{Undated, "Call " + x300}}},
+      // Very long runs of digits or separators in a date are read like
+      // any other; the caption is all that the readers took.
+      {zeros + "15.3.2003 Visit", Monday15March, {{zeros + "15.3.2003 ", "Visit"}}},
+      {"15" + points + "3" + points + "2003 Visit",
+       Monday15March,
+       {{"15" + points + "3" + points + "2003 Visi", "."}}}, // the year cut off
+      {zeros + "16.3. x", Monday15March, {}},
+      {std::string(300, '5') + " x", Monday15March, {}}, // some day, not the 15th
+      {"15 " + std::string(300, 'y'),
+       Monday15March,
+       {{"15 " + std::string(45, 'y'), std::string(255, 'y')}}},
   };
   for (const LineCase &c : cases) {
     std::vector<Shown> shown = Reminders(c.line + "\r\n", c.date);
@@ -87,45 +99,14 @@ std::vector<std::string> Texts(const std::vector<Shown> &shown) {
   return texts;
 }
 
-TEST(ShowReminders, ReadsLinesInFileOrderWhateverTheReadSizes) {
-  const struct {
-    std::string file;
-    std::vector<std::string> texts;
-  } cases[] = {
-      {"PO a\r\nPO b\nPO c\rPO d", {"a", "b", "c", "d"}},
-      {"PO a\r\rPO b\n\nPO c\r\n\r\n", {"a", "b", "c"}},
-      {"PO a\n\x1APO b\n", {"a"}}, // Ctrl-Z at a line start ends the file
-      {"\x1A"
-       "PO a\n",
-       {}},
-      {"PO a\x1A"
-       "b\nPO c",
-       {"a\x1A"
-        "b",
-        "c"}}, // inside a line it is a character
-      {"PO a\n \x1A"
-       "b",
-       {"a", "\x1A"
-             "b"}}, // after a blank it is text
-      {"16 a\n15 b\r\n  16 c\r15 d\r\n271 e", {"b", "d", "e"}}, // dated lines
-      {"", {}},
-  };
-  // A read of 5 bytes ends "PO a\r" with its CR, whose LF the next read brings.
+TEST(ShowReminders, ShowsTheDatedLinesOfTheDayWhateverTheReadSizes) {
+  // Lines of other days are passed over before they are taken; 271 is 15
+  // modulo 256.
   for (long chunk : {1L << 30, 1L, 2L, 5L, 7L})
-    for (const auto &c : cases)
-      EXPECT_EQ(Texts(Reminders(c.file, Monday15March, chunk)), c.texts)
-          << "file: " << c.file << " chunk " << chunk;
-}
-
-TEST(ShowReminders, ShowsALineLongerThanTheBuffer) {
-  std::string longLine(200000, 'z');
-  std::vector<Shown> shown = Reminders("PO a\n" + longLine + "\nPO b\n", Monday15March);
-  ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(shown[1].caption, Undated);
-  EXPECT_EQ(shown[1].text, longLine);
-  EXPECT_EQ(shown[2].text, "b");
-  // Read through a buffer of at least 64 KiB, not byte by byte.
-  EXPECT_GE(DoubleLargestRead, 65536u);
+    EXPECT_EQ(
+        Texts(Reminders("16 a\n15 b\r\n  16 c\r15 d\r\n271 e", Monday15March, chunk)),
+        (std::vector<std::string>{"b", "d", "e"}))
+        << "chunk " << chunk;
 }
 
 TEST(ShowReminders, MatchesDatesToTheDateShownAndWeekdaysToTheClock) {
@@ -275,83 +256,6 @@ TEST(ShowReminders, ShowsTheSameBoxesInEveryFormOfTheFile) {
         EXPECT_EQ(shown[i].text, KindsShown[i].text) << form.form << " " << i;
       }
     }
-}
-
-TEST(ShowReminders, ReadsEachFormToItsOwnRules) {
-  const auto le = [](const std::u16string &text) {
-    return Utf16LeMark + Utf16Of(text, false);
-  };
-  const struct {
-    const char *what;
-    std::string file;
-    std::vector<std::string> texts; // of undated lines, or of Monday's
-  } cases[] = {
-      {"UTF-16 line ends",
-       le(u"PO a\r\nPO b\nPO c\rPO d\r\r\nPO e"),
-       {"a", "b", "c", "d", "e"}},
-      {"UTF-16 big-endian",
-       Utf16BeMark + Utf16Of(u"PO \u010D\r\n\u0161", true),
-       {"\xE8", "\x9A"}},
-      {"UTF-16 Ctrl-Z at a line start", le(u"x\x1A\r\n\x1Ay\r\nz"), {"x\x1A"}},
-      {"UTF-16 zero unit", le(std::u16string(u"x\0b\r\nz", 6)), {"x", "z"}},
-      {"UTF-16 surrogates",
-       le(u"x\U0001F382b\r\n\xD83D\r\nz\xDC00\xD83Dy"),
-       {"x?b", "?", "z??y"}},
-      {"UTF-16 odd last byte", le(u"x\r\nb") + "x", {"x", "b?"}},
-      {"UTF-16 odd byte alone", le(u"x\r\n") + "x", {"x", "?"}},
-      {"UTF-16 mark alone", Utf16LeMark, {}},
-      {"UTF-16 blanks and comments", le(u"  ; x\r\n  PO a\r\n   z"), {"a", "z"}},
-      // With the UTF-8 mark every line is UTF-8, a faulty byte a "?".
-      {"UTF-8 mark, faulty bytes",
-       Utf8Mark + std::string("a\xE8\xED\r\n\xC3\xA1"),
-       {"a??", "\xE1"}},
-      {"UTF-8 mark alone", Utf8Mark, {}},
-      {"UTF-8 mark, Ctrl-Z", Utf8Mark + std::string("\x1Ay"), {}},
-      // Without a mark, a line that is no valid UTF-8 is Windows-1250.
-      {"a faulty line", "\xC4\x8Dist\xE9\r\n\xC4\x8D", {"\xC4\x8Dist\xE9", "\xE8"}},
-      // Only the first bytes are a mark.
-      {"a mark on a later line",
-       "x\n\xEF\xBB\xBFPO b\n\xFF\xFEPO c",
-       {"x", "?PO b", "\xFF\xFEPO c"}},
-      {"part of a mark", "\xFF", {"\xFF"}},
-  };
-  for (long chunk : {1L << 30, 1L, 2L, 3L})
-    for (const auto &c : cases)
-      EXPECT_EQ(Texts(Reminders(c.file, Monday15March, chunk)), c.texts)
-          << c.what << ", reads of " << chunk;
-}
-
-TEST(ShowReminders, TellsUtf8OnTheWholeLineWhereTheBufferCutsIt) {
-  // The 64 KiB buffer ends inside a sequence: of a line that begins near
-  // its end, and of one that runs past it from its start.  A byte that is
-  // no UTF-8 after the cut makes the whole line Windows-1250.
-  const size_t buffer = 65536;
-  const auto comment = [](size_t size) {
-    return "; " + std::string(size - 4, 'x') + "\r\n";
-  };
-  const std::string x(buffer - 1, 'x');
-  const struct {
-    const char *what;
-    std::string file;
-    std::string caption, text;
-  } cases[] = {
-      {"the first sequence cut", comment(buffer - 1) + "\xC4\x8CT a\xC5\xAF\r\n",
-       "\xC8tvrtek", "a\xF9"},
-      {"the last sequence cut", comment(buffer - 6) + "\xC4\x8CT a\xC5\xAF\r\n",
-       "\xC8tvrtek", "a\xF9"},
-      {"no UTF-8 after the cut", comment(buffer - 6) + "\xC4\x8CT a\xC5\xAF \xE9\r\n",
-       Undated, "\xC4\x8CT a\xC5\xAF \xE9"},
-      {"a long line cut", x + "\xC5\xAF", Undated, x + "\xF9"},
-      {"a long line, no UTF-8 after the cut", x + "\xC5\xAF\xE9", Undated,
-       x + "\xC5\xAF\xE9"},
-  };
-  for (const auto &c : cases) {
-    std::vector<Shown> shown = Reminders(c.file, {2003, 3, 15, 4});
-    ASSERT_EQ(shown.size(), 1u) << c.what << "\n" << DoubleTranscript();
-    EXPECT_EQ(shown[0].caption, c.caption) << c.what;
-    EXPECT_TRUE(shown[0].text == c.text)
-        << c.what << ": " << shown[0].text.size() << " bytes";
-  }
 }
 
 TEST(ReadWeekday, FindsTheCodeGroupOrNothing) {

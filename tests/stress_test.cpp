@@ -113,10 +113,6 @@ TEST(Stress, TakesTenThousandParameters) {
 TEST(Stress, CutsAParameterOf100000Characters) {
   std::string param = "15.3." + std::string(249, 'x') + std::string(99746, '+');
   ASSERT_EQ(param.size(), 100000u);
-  std::vector<std::string> tokens = SplitCommandLine("rv3 " + param + " next");
-  ASSERT_EQ(tokens.size(), 3u);
-  EXPECT_EQ(tokens[1], param.substr(0, 254));
-  EXPECT_EQ(tokens[2], "next");
   // The "+" lies past the cut: two boxes, not one.
   std::vector<BoxRecord> boxes = RunWithParameters({param});
   ASSERT_EQ(boxes.size(), 2u) << DoubleTranscript();

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds what Windows users download, from a fresh build in build/release:
-# the ZIP ranovka-2003-<version>.zip with RV3.EXE, NAVOD.TXT and DIAR.TXT,
-# and the installer ranovka-setup-<version>.exe with the same files.  The
-# edition of every other year whose texts are complete in texts/data goes
-# in beside RV3.EXE (ranovka-2003-2027-<version>.zip with RV27.EXE).
-# Then tools/deb.sh builds the Debian package of the terminal editions,
-# ranovka_<version>_<arch>.deb, beside them.
+# Builds the three release packages in build/release: what Windows users
+# download, from a fresh build there, the ZIP ranovka-2003-<version>.zip
+# with RV3.EXE, NAVOD.TXT and DIAR.TXT and the installer
+# ranovka-setup-<version>.exe with the same files; and, through
+# tools/deb.sh, the Debian package of the terminal editions,
+# ranovka_<version>_<arch>.deb.  The edition of every other year whose
+# texts are complete in texts/data goes in beside RV3.EXE
+# (ranovka-2003-2027-<version>.zip with RV27.EXE), and beside rv3.
 #
 #   tools/release.sh [--test-build] [CMAKE_OPTION...]
 #                     e.g. -DRV3_HOME_PAGE=https://www.example.cz/ranovka/
@@ -21,7 +22,7 @@
 # goes in (see release/release.cmake).  With uncommitted changes the
 # packages are built all the same, from the working tree, and a warning
 # says that they are not the commit's.  Standard output gets the paths
-# of the two packages, one a line.
+# of the three packages, one a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,7 +52,10 @@ rm -rf "$build"
 # packages' paths alone, one a line.
 cmake --preset editions -B "$build" -DRV3_TESTS=OFF "$@" >&2
 
-home=$(sed -n 's/^RV3_HOME_PAGE:STRING=//p' "$build/CMakeCache.txt")
+# The home page the build took (build-facts.sh, written by CMake).
+# shellcheck source=/dev/null
+. "$build/build-facts.sh"
+home=$RV_HOME_PAGE
 host=${home#*://}
 host=${host%%/*}
 host=$(printf '%s' "${host%.}" | tr '[:upper:]' '[:lower:]')

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the terminal program and runs it with the given parameters, in
-# the current directory (where it looks for DIAR.TXT).
+# the current directory (where it looks for DIAR.TXT).  The build tree is
+# its own, build/run (the run preset), without the tests.
 #
-# When the texts of the current year are all in texts/data, the edition
-# of that year (rv27 for 2027) is built beside rv3 and runs on the real
-# clock: it shows today's texts.  Otherwise rv3, which carries the texts
-# of 2003 and on any other year's clock would take the other-edition
-# path, runs on a clock set to today's day and month of 2003 (faketime);
-# weekly reminders then follow that day's weekday in 2003.
+# When the build has an edition of the current year (its texts all in
+# texts/data, as 2027's), that edition runs on the real clock: it shows
+# today's texts.  Otherwise rv3, which carries the texts of 2003 and on
+# any other year's clock would take the other-edition path, runs on a
+# clock set to today's day and month of 2003 (faketime); weekly reminders
+# then follow that day's weekday in 2003.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -17,26 +18,24 @@ done
 
 here=$PWD
 cd "$root"
-cmake --preset native -DRV3_TESTS=OFF -DRV_EDITIONS= >/dev/null
-# The texts' folder is the build's (RV_TEXT_FOLDERS).
-folders=$(cmake -N -LA build/native | sed -n 's/^RV_TEXT_FOLDERS:PATH=//p')
+cmake --preset run >/dev/null
+# The editions the build makes, year:name (build-facts.sh, written by CMake).
+# shellcheck source=/dev/null
+. build/run/build-facts.sh
 year=$(date +%Y)
-edition=
-complete=yes
-for month in 01 02 03 04 05 06 07 08 09 10 11 12; do
-  [ -f "$folders/$year/$month.txt" ] || complete=no
+name=
+for edition in $RV_EDITIONS; do
+  [ "${edition%%:*}" != "$year" ] || name=${edition#*:}
 done
-if [ "$year" != 2003 ] && [ $complete = yes ]; then
-  edition=$year
-  name=rv$((year - 2000))
-  [ "$year" != 2001 ] || name=rv
-  cmake --preset native -DRV3_TESTS=OFF -DRV_EDITIONS="$edition" >/dev/null
+if [ -n "$name" ] && [ "$name" != rv3 ]; then
+  cmake --build --preset run --target "edition_$year" >/dev/null
+else
+  cmake --build --preset run --target rv3 >/dev/null
 fi
-cmake --build --preset native --target rv3 ${edition:+edition_$edition} >/dev/null
 cd "$here"
-if [ -n "$edition" ]; then
-  exec "$root/build/native/$name" "$@"
+if [ -n "$name" ]; then
+  exec "$root/build/run/$name" "$@"
 fi
 day=$(date +%m-%d)
 [ "$day" != 02-29 ] || day=02-28 # 2003 was no leap year
-exec faketime "2003-$day $(date +%H:%M:%S)" "$root/build/native/rv3" "$@"
+exec faketime "2003-$day $(date +%H:%M:%S)" "$root/build/run/rv3" "$@"

@@ -14,13 +14,15 @@ have() { compgen -G "$release/$1" >/dev/null; }
 if ! have 'ranovka-setup-*.exe' || ! have 'ranovka-*.zip' || ! have '*.deb'; then
   tools/release.sh "$@" >/dev/null
 fi
-if ! /usr/bin/python3 -c 'import jinja2, icalendar' 2>/dev/null || ! command -v convert >/dev/null; then
+# The release build's interpreter, texts' folder and home page.
+# shellcheck source=/dev/null
+. "$release/build-facts.sh"
+if ! "$RV_PYTHON" -c 'import jinja2, icalendar' 2>/dev/null || ! command -v convert >/dev/null; then
   tools/setup.sh
 fi
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-home=$(sed -n 's/^RV3_HOME_PAGE:STRING=//p' "$release/CMakeCache.txt")
-folders=$(sed -n 's/^RV_TEXT_FOLDERS:PATH=//p' "$release/CMakeCache.txt")
-/usr/bin/python3 site/build_site.py "$folders" "$release" "$release/navod.txt" "$home" build/site
+"$RV_PYTHON" site/build_site.py "$RV_TEXT_FOLDERS" "$release" "$release/navod.txt" \
+  "$RV_HOME_PAGE" "$RV_EDITIONS" build/site
 echo build/site

@@ -15,7 +15,7 @@ cmake --preset native -DRV3_TESTS=ON
 cmake --build --preset native
 ctest --preset native -j"$(nproc)"
 
-# --- Bad input: the unit and stress tests again under AddressSanitizer and
+# Bad input: the unit and stress tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a bounded time
 # (RV3_FUZZ_SECONDS, 20 s) from its seed corpus in tests/fuzz/corpus.
 cmake --preset sanitize
@@ -24,7 +24,6 @@ ctest --preset sanitize -j"$(nproc)"
 cmake --preset fuzz
 cmake --build --preset fuzz
 ctest --preset fuzz
-# --- end of bad input.
 
 # RV3.EXE itself: its PE header and resources, then its boxes under Wine.
 cmake --preset windows
@@ -37,12 +36,14 @@ ctest --preset windows
 # scratch root and lint it, then rebuild them all from two clean clones of
 # HEAD and compare the bytes.
 packages=$(tools/release.sh --test-build)
-text_folders=$(cmake -N -LA build/release | sed -n 's/^RV_TEXT_FOLDERS:PATH=//p')
-/usr/bin/python3 tests/release/check_package.py "$(grep '\.zip$' <<<"$packages")" build/native/rv3 \
-  "$text_folders"
-/usr/bin/python3 tests/windows/install_cases.py build/release build/windows
-/usr/bin/python3 tests/release/check_deb.py "$(grep '\.deb$' <<<"$packages")"
+# The release build's interpreter and texts' folder (build-facts.sh).
+# shellcheck source=/dev/null
+. build/release/build-facts.sh
+"$RV_PYTHON" tests/release/check_package.py "$(grep '\.zip$' <<<"$packages")" build/native/rv3 \
+  "$RV_TEXT_FOLDERS"
+"$RV_PYTHON" tests/windows/install_cases.py build/release build/windows
+"$RV_PYTHON" tests/release/check_deb.py "$(grep '\.deb$' <<<"$packages")"
 # The home page from the same release files, read in headless Chromium.
 tools/site.sh --test-build >/dev/null
-/usr/bin/python3 tests/site/test_site.py build/site "$text_folders"
+"$RV_PYTHON" tests/site/test_site.py build/site "$RV_TEXT_FOLDERS"
 tests/release/reproducible.sh

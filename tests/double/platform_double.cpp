@@ -9,12 +9,14 @@
 
 DateWords DoubleDate;
 std::vector<std::string> DoubleParameters;
+bool DoubleWholeLine;
+std::string DoubleCommandText;
 std::string DoubleProgramPath;
 bool DoubleProgramPathFits;
 uint32_t DoubleShellWindow;
 std::vector<int> DoubleAnswers;
 bool DoubleStartSucceeds;
-intptr_t DoubleOpenResult;
+bool DoubleOpenSucceeds;
 bool DoubleFileExists;
 std::string DoubleFileContent;
 unsigned long DoubleReadChunk;
@@ -35,12 +37,14 @@ static size_t ReadOffset;
 void ResetDouble() {
   DoubleDate = DateWords{2003, 3, 20, 4}; // Thursday 20 March 2003
   DoubleParameters.clear();
+  DoubleWholeLine = false;
+  DoubleCommandText.clear();
   DoubleProgramPath = "C:\\Bible\\RV3.EXE";
   DoubleProgramPathFits = true;
   DoubleShellWindow = 0;
   DoubleAnswers.clear();
   DoubleStartSucceeds = false;
-  DoubleOpenResult = OpenAddressDone;
+  DoubleOpenSucceeds = true;
   DoubleFileExists = false; // no reminder file
   DoubleFileContent.clear();
   DoubleReadChunk = 1ul << 30; // all of it at once
@@ -156,12 +160,12 @@ int PlatformEnd() { return 0; }
 
 DateWords LocalDate() { return DoubleDate; }
 
-std::vector<std::string> CommandParameters() {
-  std::vector<std::string> params = DoubleParameters;
-  for (std::string &p : params)
-    if (p.size() > MaxTokenLength)
-      p.resize(MaxTokenLength);
-  return params;
+bool CommandLine(std::string &line, std::vector<std::string> &arguments) {
+  if (DoubleWholeLine)
+    line = DoubleCommandText;
+  else
+    arguments = DoubleParameters;
+  return DoubleWholeLine;
 }
 
 bool ProgramPath(std::string &path) {
@@ -170,6 +174,8 @@ bool ProgramPath(std::string &path) {
   path = DoubleProgramPath;
   return true;
 }
+
+std::string ProgramFileName(const std::string &base) { return base + ".EXE"; }
 
 uint32_t FindShellWindow() { return DoubleShellWindow; }
 
@@ -181,14 +187,14 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
   return style == BoxQuestionYesNo ? AnswerNo : AnswerOk;
 }
 
-bool StartProgram(const std::string &path, const std::string &commandLine) {
-  DoubleStarts.push_back(StartRecord{path, commandLine});
+bool StartProgram(const std::string &path, const std::string &paramText) {
+  DoubleStarts.push_back(StartRecord{path, paramText});
   return DoubleStartSucceeds;
 }
 
-intptr_t OpenAddress(const std::string &address) {
+bool OpenAddress(const std::string &address) {
   DoubleOpened.push_back(address);
-  return DoubleOpenResult;
+  return DoubleOpenSucceeds;
 }
 
 bool OpenSharedRead(const char *name) {

@@ -1,5 +1,6 @@
 // The unit tests' platform: a scripted clock, command line, program path,
-// answers and reminder file, and a transcript of every box and start.
+// answers and reminder file, and a transcript of every box and start.  It
+// names program files as Windows does (RV4.EXE).
 #pragma once
 
 #include "../../platform/platform.h"
@@ -16,20 +17,22 @@ struct BoxRecord {
 
 struct StartRecord {
   std::string path;
-  std::string commandLine;
+  std::string paramText;
 };
 
 // What the next run sees.  ResetDouble() gives each its default, which
 // platform_double.cpp lists.
 extern DateWords DoubleDate;                      // the clock
-extern std::vector<std::string> DoubleParameters; // the tokens after the name
+extern std::vector<std::string> DoubleParameters; // the arguments after the name,
+extern bool DoubleWholeLine;                      // or, when this is true,
+extern std::string DoubleCommandText;             // a Windows command line
 extern std::string DoubleProgramPath;             // the program's own path,
 extern bool DoubleProgramPathFits;                // or none when this is false
 extern uint32_t DoubleShellWindow;                // the desktop's, or 0
 extern std::vector<int> DoubleAnswers;            // answers to boxes, in order;
                                                   // when used up: OK, or No
 extern bool DoubleStartSucceeds;                  // StartProgram's result
-extern intptr_t DoubleOpenResult;                 // OpenAddress's result
+extern bool DoubleOpenSucceeds;                   // OpenAddress's result
 extern bool DoubleFileExists;                     // the reminder file opens
 extern std::string DoubleFileContent;             // the reminder file's bytes
 extern unsigned long DoubleReadChunk;             // at most this many bytes a read

@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """Editions of other years, built from one source tree for the terminal.
 
-Usage: build_test.py SOURCE_DIR WORK_DIR
+Usage: build_test.py SOURCE_DIR WORK_DIR setup | cleanup | CASE...
+       build_test.py --list
 
-Writes test texts for 2001, 2003, 2027 and 2099 (a year of each kind of
-name) into WORK_DIR, configures and builds the tree with RV_EDITIONS=ALL
-over them, and checks each program's file name and its own boxes, the
-hand-over from rv3 to rv27, the install (a manual page for each edition,
-English and Czech), and the configurations that must be refused, each
-with a message that names what is missing.
+setup writes test texts for 2001, 2003, 2027 and 2099 (a year of each
+kind of name), and for 2097 only January, into WORK_DIR, and configures
+and builds the tree with RV_EDITIONS=ALL over them; cleanup removes
+WORK_DIR.  The cases (CTest runs each as a test of its own,
+editions_build.CASE, after setup) check each program's file name and its
+own boxes, the install (a manual page for each edition, English and
+Czech), the hand-over from rv3 to rv27 and back, and the configurations
+that must be refused, each with a message that names what is at fault.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -21,14 +25,9 @@ from program_texts import INVALID_PARAMETER, caption, offer  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 YEARS = {2001: 'rv', 2003: 'rv3', 2027: 'rv27', 2099: 'rv99'}
+BEING_WRITTEN = 2097   # January only
 NBSP = '\u00a0'
-
-faults = []
-
-
-def fault(message):
-    faults.append(message)
-    print('FAIL ' + message)
+HOME = 'https://ranovka.example.org/'
 
 
 def configure(source, build, *options):
@@ -50,115 +49,175 @@ def offer_start(year):
     return f'{caption(year)}\n' + offer('\0', year).split('\0')[0]
 
 
-def main(argv):
-    source, work = argv[1], argv[2]
-    texts = os.path.join(work, 'texts')
+def setup(source, work):
     shutil.rmtree(work, ignore_errors=True)
-    for year in YEARS:
+    texts = os.path.join(work, 'texts')
+    for year in [*YEARS, BEING_WRITTEN]:
         subprocess.run([sys.executable, os.path.join(HERE, '..', 'texts', 'fixture_year.py'),
                         os.path.join(texts, str(year))], check=True)
+    for month in range(2, 13):
+        os.remove(os.path.join(texts, str(BEING_WRITTEN), f'{month:02}.txt'))
     build = os.path.join(work, 'build')
-    done = configure(source, build, f'-DRV_TEXT_FOLDERS={texts}', '-DRV_EDITIONS=ALL')
-    if done.returncode != 0:
-        print(done.stdout + done.stderr)
-        return 1
-    done = subprocess.run(['cmake', '--build', build], capture_output=True, text=True)
-    if done.returncode != 0:
-        print(done.stdout + done.stderr)
-        return 1
+    for done in [configure(source, build, f'-DRV_TEXT_FOLDERS={texts}', '-DRV_EDITIONS=ALL'),
+                 subprocess.run(['cmake', '--build', build], capture_output=True, text=True)]:
+        if done.returncode != 0:
+            return [done.stdout + done.stderr]
+    return []
 
-    # Each edition's name, caption and offer follow its year.
-    folder = os.path.join(work, 'run')
-    os.mkdir(folder)
-    for year, name in YEARS.items():
-        program = os.path.join(build, name)
+
+def edition_case(year):
+    """The edition's name, caption and offer follow its year; it names
+    itself and its year, not rv3's."""
+    def check(source, work):
+        name = YEARS[year]
+        program = os.path.join(work, 'build', name)
         if not os.path.isfile(program):
-            fault(f'the edition of {year} is not {name}: {sorted(os.listdir(build))}')
-            continue
+            return [f'the edition of {year} is not {name}: '
+                    f'{sorted(os.listdir(os.path.join(work, "build")))}']
+        folder = fresh(work, f'run-{year}')
+        faults = []
         out, status = run(program, folder, 'x')
         if (out, status) != (f'{caption(year)}\n{INVALID_PARAMETER}x\n\n', 0):
-            fault(f'{name} x: status {status}, {out!r}')
+            faults.append(f'{name} x: status {status}, {out!r}')
         out, status = run(program, folder, '1.1.2005')
         if status != 0 or not out.startswith(offer_start(year)):
-            fault(f'{name} 1.1.2005: status {status}, {out!r}')
-        # It names itself and its year, not rv3's.
+            faults.append(f'{name} 1.1.2005: status {status}, {out!r}')
         out, status = run(program, folder, '--version')
         if status != 0 or not out.startswith(f'{name} (Ranovka {year}) '):
-            fault(f'{name} --version: status {status}, {out!r}')
+            faults.append(f'{name} --version: status {status}, {out!r}')
         out, status = run(program, folder, '--help')
         if status != 0 or not out.startswith(f'Použití: {name} [') or \
                 f'texty dne roku {year},' not in out:
-            fault(f'{name} --help: status {status}, {out!r}')
-        print(f'ok   {name}')
+            faults.append(f'{name} --help: status {status}, {out!r}')
+        return faults
+    return check
 
-    # Installed, every edition has its manual page, in English and in
-    # Czech: rv3's, which covers them all.
-    prefix = os.path.join(work, 'prefix')
-    before = len(faults)
-    done = subprocess.run(['cmake', '--install', build, '--prefix', prefix],
+
+def fresh(work, name):
+    folder = os.path.join(work, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    return folder
+
+
+def check_manual_pages(source, work):
+    """Installed, every edition has its manual page, in English and in
+    Czech: rv3's, which covers them all."""
+    prefix = fresh(work, 'prefix')
+    done = subprocess.run(['cmake', '--install', os.path.join(work, 'build'), '--prefix', prefix],
                           capture_output=True, text=True)
     if done.returncode != 0:
-        fault(f'cmake --install: {done.stdout + done.stderr}')
+        return [f'cmake --install: {done.stdout + done.stderr}']
+    faults = []
     for name in YEARS.values():
-        for folder_, locale, heading in (('man1', 'C.UTF-8', 'NAME'),
-                                         ('cs/man1', 'cs_CZ.UTF-8', 'JMÉNO')):
+        for folder, locale, heading in (('man1', 'C.UTF-8', 'NAME'),
+                                        ('cs/man1', 'cs_CZ.UTF-8', 'JMÉNO')):
             # MANPATH, not -M: man looks into the locale's cs/ only then.
             page = subprocess.run(['man', name], capture_output=True, text=True,
                                   env=dict(os.environ, LC_ALL=locale, MANWIDTH='80',
                                            MANPATH=os.path.join(prefix, 'share', 'man')))
-            installed = os.path.isfile(os.path.join(prefix, 'share', 'man', folder_, name + '.1'))
+            installed = os.path.isfile(os.path.join(prefix, 'share', 'man', folder, name + '.1'))
             if not installed or heading not in page.stdout.split('\n')[2:3]:
-                fault(f'man {name} under {locale}: status {page.returncode}, '
-                      f'{(page.stdout + page.stderr)[:200]!r}')
-    if len(faults) == before:
-        print('ok   manual pages of every edition')
+                faults.append(f'man {name} under {locale}: status {page.returncode}, '
+                              f'{(page.stdout + page.stderr)[:200]!r}')
+    return faults
 
-    # rv3 hands a date of 2027 to rv27 beside it, with the parameters as
-    # they stood (one box); rv27 hands 2003 back.
-    for name in ('rv3', 'rv27'):
-        shutil.copy(os.path.join(build, name), folder)
-    for program, args, first, texts_of in [
-            ('rv3', ['1.1.2027', '+'], 'Tarvo 1.1.2027', '1.1.2027'),
-            ('rv27', ['29.2.2003'], None, None),  # no such day in 2003: two empty boxes
-            ('rv27', ['28.2.2003'], 'Tarvo 28.2.2003 SZ', '28.2.2003')]:
+
+def hand_over_case(program, args, first, texts_of):
+    """rv3 hands a date of 2027 to rv27 beside it with the parameters as
+    they stood, and rv27 hands 2003 back."""
+    def check(source, work):
+        folder = fresh(work, 'hand-over-' + '-'.join([program, *args]).replace('+', 'plus'))
+        for name in ('rv3', 'rv27'):
+            shutil.copy(os.path.join(work, 'build', name), folder)
         out, status = run(os.path.join(folder, program), folder, *args)
-        day, month, year = texts_of.split('.') if texts_of else ('', '', '')
-        if first is None:
-            expected = 'Tarvo 29.2.2003 SZ\n\n\nTarvo 29.2.2003 NZ\n\n\n'
-            good = out == expected
+        if first is None:  # no such day in 2003: two empty boxes
+            good = out == 'Tarvo 29.2.2003 SZ\n\n\nTarvo 29.2.2003 NZ\n\n\n'
         else:
+            day, month, _ = texts_of.split('.')
             text = f'Zkušební text SZ na den {texts_of}. (Ž{NBSP}{month},{day})'
             good = out.startswith(f'{first}\n{text}\n')
-        if status != 0 or not good:
-            fault(f'{program} {" ".join(args)}: status {status}, {out!r}')
-        else:
-            print(f'ok   {program} {" ".join(args)}')
+        return [] if status == 0 and good else [f'status {status}, {out!r}']
+    return check
 
-    # Refused: each message names the year or the folder at fault.
-    os.makedirs(os.path.join(texts, '2097'))
-    shutil.copy(os.path.join(texts, '2027', '01.txt'), os.path.join(texts, '2097'))
-    refused = os.path.join(work, 'refused')
-    for options, says in [
-            (['-DRV_EDITION_YEAR=2098'], os.path.join(texts, '2098') + ' does not exist'),
-            (['-DRV_EDITION_YEAR=2097'], os.path.join(texts, '2097') + ' has not the'),
-            (['-DRV_EDITION_YEAR=2000'], 'RV_EDITION_YEAR must be a year from 2001 on: 2000'),
-            (['-DRV_EDITION_YEAR=abc'], 'RV_EDITION_YEAR must be a year from 2001 on: abc'),
-            (['-DRV_EDITIONS=2027;2098'], os.path.join(texts, '2098') + ' has not the')]:
-        done = configure(source, refused, f'-DRV_TEXT_FOLDERS={texts}', *options)
+
+def refused_case(options, says):
+    """A configuration that is refused with a message that says what is
+    at fault."""
+    def check(source, work):
+        texts = os.path.join(work, 'texts')
+        done = configure(source, fresh(work, 'refused' + re.sub('[^A-Za-z0-9]+', '-', ' '.join(options))),
+                         f'-DRV_TEXT_FOLDERS={texts}', *options)
         flowing = ' '.join(done.stderr.split())
-        if done.returncode == 0 or ' '.join(says.split()) not in flowing:
-            fault(f'{" ".join(options)}: status {done.returncode}, {done.stderr!r}')
-        else:
-            print(f'ok   refused {" ".join(options)}')
-    # A year still being written is left out of ALL, not refused.
-    done = configure(source, refused, f'-DRV_TEXT_FOLDERS={texts}', '-DRV_EDITIONS=ALL')
-    if done.returncode != 0 or 'Editions: 2003 2001 2027 2099\n' not in done.stdout:
-        fault(f'ALL with 2097 incomplete: {done.returncode}, {done.stdout + done.stderr!r}')
+        says_here = ' '.join(says.replace('TEXTS', texts).split())
+        if done.returncode == 0 or says_here not in flowing:
+            return [f'{" ".join(options)}: status {done.returncode}, {done.stderr!r}']
+        return []
+    return check
 
-    print(f'{len(faults)} failed' if faults else 'all passed')
-    if not faults:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if faults else 0
+
+def check_year_being_written(source, work):
+    """A year still being written is left out of ALL, not refused."""
+    texts = os.path.join(work, 'texts')
+    done = configure(source, fresh(work, 'being-written'), f'-DRV_TEXT_FOLDERS={texts}',
+                     '-DRV_EDITIONS=ALL')
+    if done.returncode != 0 or 'Editions: 2003 2001 2027 2099\n' not in done.stdout:
+        return [f'status {done.returncode}, {done.stdout + done.stderr!r}']
+    return []
+
+
+HOME_REFUSED = 'RV3_HOME_PAGE must be a plain http(s) address without fragment: '
+
+CASES = {
+    **{f'edition_{year}': edition_case(year) for year in YEARS},
+    'manual_pages': check_manual_pages,
+    'hand_over_to_rv27': hand_over_case('rv3', ['1.1.2027', '+'], 'Tarvo 1.1.2027', '1.1.2027'),
+    'hand_back_a_day_2003_lacks': hand_over_case('rv27', ['29.2.2003'], None, None),
+    'hand_back_to_rv3': hand_over_case('rv27', ['28.2.2003'], 'Tarvo 28.2.2003 SZ',
+                                       '28.2.2003'),
+    'year_being_written_left_out': check_year_being_written,
+    'refused_year_without_folder': refused_case(
+        ('-DRV_EDITION_YEAR=2098',), 'TEXTS/2098 does not exist'),
+    'refused_year_being_written': refused_case(
+        ('-DRV_EDITION_YEAR=2097',), 'TEXTS/2097 has not the'),
+    'refused_year_2000': refused_case(
+        ('-DRV_EDITION_YEAR=2000',), 'RV_EDITION_YEAR must be a year from 2001 on: 2000'),
+    'refused_year_not_a_number': refused_case(
+        ('-DRV_EDITION_YEAR=abc',), 'RV_EDITION_YEAR must be a year from 2001 on: abc'),
+    'refused_further_edition_without_texts': refused_case(
+        ('-DRV_EDITIONS=2027;2098',), 'TEXTS/2098 has not the'),
+    # The home page goes into a string literal and is opened by the
+    # desktop: only a plain http or https address without fragment.
+    **{f'refused_home_page_{what}': refused_case((f'-DRV3_HOME_PAGE={address}',),
+                                                 HOME_REFUSED + address)
+       for what, address in [('ftp', 'ftp://ranovka.example.org/'),
+                             ('fragment', HOME + '#download'),
+                             ('blank', HOME + 'a b'),
+                             ('quote', HOME + 'a"b'),
+                             ('no_host', 'https:///ranovka'),
+                             ('script', 'javascript:alert(1)')]},
+}
+
+
+def main(argv):
+    if argv[1:] == ['--list']:
+        print('\n'.join(CASES))
+        return 0
+    if len(argv) < 4 or any(n not in CASES and n not in ('setup', 'cleanup') for n in argv[3:]):
+        print(__doc__, file=sys.stderr)
+        return 2
+    source, work = argv[1], argv[2]
+    failures = 0
+    for name in argv[3:]:
+        if name == 'cleanup':
+            shutil.rmtree(work, ignore_errors=True)
+            continue
+        faults = setup(source, work) if name == 'setup' else CASES[name](source, work)
+        print(('FAIL ' if faults else 'ok   ') + name)
+        for fault in faults:
+            print('    ' + fault)
+        failures += bool(faults)
+    return 1 if failures else 0
 
 
 if __name__ == '__main__':

@@ -1,6 +1,6 @@
 // Fuzz target: the command-line tokenizer, against a plain character-by-
 // character reading of the same rules.
-#include "../../platform/platform.h"
+#include "../../app/cmdline.h"
 #include "fuzz_input.h"
 
 static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }

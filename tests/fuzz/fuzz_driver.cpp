@@ -1,18 +1,20 @@
 // Fuzz target: the whole run.  Input: a first line of numbers
 //   year month day weekday shell answer starts open dirlength chunk file
 // (the clock, the desktop shell window, the answer to a Yes/No box,
-// whether a start succeeds, what opening the home page returns, the
+// whether a start succeeds, whether opening the home page fails, the
 // length of the program's directory, the most bytes one read returns,
 // whether DIAR.TXT exists), then the command line after the program
-// name, then a line "%%" and the bytes of DIAR.TXT.
+// name, given as Windows gives it, then a line "%%" and the bytes of
+// DIAR.TXT.
 #include "../../app/driver.h"
+#include "../../editions/editions.h"
 #include "../double/platform_double.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string input(reinterpret_cast<const char *>(data), size);
   std::vector<unsigned long> h =
-      TakeHeader(input, {2003, 3, 20, 4, 0x5678, 7, 0, 42, 0, 1ul << 20, 1});
+      TakeHeader(input, {2003, 3, 20, 4, 0x5678, 7, 0, 0, 0, 1ul << 20, 1});
   size_t marker = input.find("\n%%\n");
   std::string commandLine = input.substr(0, marker);
   std::string file = marker == std::string::npos ? "" : input.substr(marker + 4);
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   DoubleShellWindow = static_cast<uint32_t>(h[4]);
   DoubleAnswers = {static_cast<int>(h[5] % 10)};
   DoubleStartSucceeds = h[6] % 2 == 1;
-  DoubleOpenResult = static_cast<intptr_t>(h[7] % 100);
+  DoubleOpenSucceeds = h[7] % 2 == 0; // 0: it opens, 1: it fails
   if (h[8] > 0) {
     DoubleProgramPath = "C:\\" + std::string(h[8] % 300, 'd') + "\\RV3.EXE";
     DoubleProgramPathFits = DoubleProgramPath.size() <= MaxPathLength;
@@ -34,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   DoubleReadChunk = 1 + h[9] % (1ul << 20);
   DoubleFileExists = h[10] % 2 == 1;
   DoubleFileContent = file;
-  std::vector<std::string> tokens = SplitCommandLine("rv3 " + commandLine);
-  DoubleParameters.assign(tokens.begin() + 1, tokens.end());
+  DoubleWholeLine = true;
+  DoubleCommandText = "RV3.EXE " + commandLine;
 
   RunDriver();
 
@@ -45,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const StartRecord &start = DoubleStarts[0];
     FUZZ_CHECK(CalendarDate.year > 2000 && CalendarDate.year != EditionYear);
     FUZZ_CHECK(start.path.size() <= 255);
-    FUZZ_CHECK(start.commandLine == "\"" + start.path + "\" " + ParamText);
+    FUZZ_CHECK(start.paramText == ParamText);
+    FUZZ_CHECK(start.path ==
+               ProgramDirectory(DoubleProgramPath) + EditionFileName(CalendarDate.year));
     if (DoubleStartSucceeds)
       FUZZ_CHECK(DoubleBoxes.empty() && DoubleOpenedName.empty());
   }

@@ -11,8 +11,9 @@
 // and those of the input itself, unless a mark or a UTF-8 line in it
 // makes it read otherwise.
 #include "../../app/driver.h"
-#include "../../platform/cp1250.h"
+#include "../../platform/platform.h"
 #include "../../reminders/reminders.h"
+#include "../../textfile/codec.h"
 #include "../double/platform_double.h"
 #include "fuzz_input.h"
 

@@ -31,6 +31,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, '..', '..')
 TEXT_FOLDERS = os.path.join(SOURCE, 'texts', 'data')
+sys.path.insert(0, os.path.join(HERE, '..'))
+from program_texts import edition_file_name  # noqa: E402
 
 faults = []
 
@@ -47,7 +49,7 @@ def editions():
         folder = os.path.join(TEXT_FOLDERS, year)
         if year.isdigit() and int(year) >= 2001 and all(
                 os.path.isfile(os.path.join(folder, f'{m:02d}.txt')) for m in range(1, 13)):
-            found.append((int(year), 'rv' if year == '2001' else f'rv{int(year) - 2000}'))
+            found.append((int(year), edition_file_name(int(year), windows=False)))
     return found
 
 

@@ -29,7 +29,8 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from program_texts import SAVED_AS, UNDATED, WEEKDAY_NAMES, caption, offer  # noqa: E402
+from program_texts import (SAVED_AS, UNDATED, WEEKDAY_NAMES, caption,  # noqa: E402
+                           edition_file_name, offer)
 
 
 
@@ -41,7 +42,7 @@ def package_names(text_folders):
         folder = os.path.join(text_folders, year)
         if year.isdigit() and int(year) >= 2001 and all(
                 os.path.isfile(os.path.join(folder, f'{m:02d}.txt')) for m in range(1, 13)):
-            names.append('RV.EXE' if year == '2001' else f'RV{int(year) - 2000}.EXE')
+            names.append(edition_file_name(int(year)))
     return sorted(names)
 
 # The offer's box as printed, before and after its home page, which is

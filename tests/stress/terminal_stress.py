@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The terminal program rv3 on very large input, with its peak memory.
 
-Usage: terminal_stress.py RV3 PEAK_RSS [--no-memory-limits]
+Usage: terminal_stress.py RV3 PEAK_RSS CASE... [--no-memory-limits]
+       terminal_stress.py --list
 
-Each case runs rv3 with a date of 2003 in a temporary folder beside its
-DIAR.TXT, measured by PEAK_RSS (tests/stress/peak_rss.cpp), and checks
+Each case named runs rv3 with a date of 2003 in a temporary folder beside
+its DIAR.TXT, measured by PEAK_RSS (tests/stress/peak_rss.cpp), and checks
 the output.  The reminder reading must keep its memory near the longest
 line: a file of a million short lines costs no more than a small file, one
 line of 50 MB less than three times that line.  --no-memory-limits skips
@@ -54,70 +55,106 @@ def box(caption, text):
     return caption + b'\n' + text + b'\n\n'
 
 
+def check_empty(diar):
+    def check(run, texts, base_peak, limits):
+        output, _ = run([TEXTS_DATE], diar)
+        return [('the texts alone', output == texts, '')]
+    return check
+
+
+def check_long_line(run, texts, base_peak, limits):
+    line = b'x' * (50 * MB)
+    output, peak = run([TEXTS_DATE], line)
+    checks = [('shown whole', output == texts + box(UNDATED, line), f'peak {peak} KiB')]
+    if limits:
+        checks.append(('its peak memory under three times the line', peak * 1024 < 3 * len(line),
+                       f'{peak * 1024 / len(line):.2f} x'))
+    return checks
+
+
+def check_long_date(run, texts, base_peak, limits):
+    digits = b'0' * (50 * MB) + b'15.3. Rent'
+    output, peak = run([TEXTS_DATE], digits)
+    checks = [('shown', output == texts + box(digits[:-4], b'Rent'), f'peak {peak} KiB')]
+    if limits:
+        checks.append(('its peak memory under three times the line',
+                       peak * 1024 < 3 * len(digits), f'{peak * 1024 / len(digits):.2f} x'))
+    return checks
+
+
+def check_million_lines(run, texts, base_peak, limits):
+    lines = []
+    expected = texts
+    for i in range(1000000):
+        if i % 1000 == 0:
+            lines.append(b'15.3. hit %d' % i)
+            expected += box(b'15.3. ', b'hit %d' % i)
+        else:
+            lines.append(b'16.3. a line of another day, %d' % i)
+    checks = []
+    for form, encode in (('Windows-1250', lambda b: b),
+                         ('UTF-16 LE', lambda b: b'\xff\xfe' + b.decode().encode('utf-16-le'))):
+        output, peak = run([TEXTS_DATE], encode(b'\r\n'.join(lines)))
+        checks.append((f'the matches shown, {form}', output == expected, f'peak {peak} KiB'))
+        if limits:
+            checks.append((f'its peak memory that of no file, give or take 4 MB, {form}',
+                           peak - base_peak < 4096, f'{peak - base_peak:+d} KiB'))
+    return checks
+
+
+def check_random_bytes(run, texts, base_peak, limits):
+    noise = random.Random(2003).randbytes(4 * MB)
+    output, peak = run([TEXTS_DATE], noise)
+    return [('the texts first', output.startswith(texts), f'peak {peak} KiB')]
+
+
+def check_many_parameters(run, texts, base_peak, limits):
+    output, _ = run([TEXTS_DATE] + ['x'] * 9998 + ['@1234'])
+    return [('the texts', output == texts, '')]
+
+
+def check_long_parameter(run, texts, base_peak, limits):
+    output, _ = run(['y' * 100000])
+    return [('cut to 254', output == box(caption().encode(),
+                                        INVALID_PARAMETER.encode() + b'y' * 254), '')]
+
+
+# Each a test of its own (terminal_stress.NAME).
+CASES = {
+    'empty_diar': check_empty(b''),
+    'ctrl_z_alone': check_empty(b'\x1a'),
+    'line_of_50_mb': check_long_line,
+    'date_of_50_mb': check_long_date,
+    'million_short_lines': check_million_lines,
+    'random_bytes': check_random_bytes,
+    'ten_thousand_parameters': check_many_parameters,
+    'parameter_of_100000_characters': check_long_parameter,
+}
+
+
 def main(argv):
-    if len(argv) not in (3, 4) or (len(argv) == 4 and argv[3] != '--no-memory-limits'):
+    if argv[1:] == ['--list']:
+        print('\n'.join(CASES))
+        return 0
+    args = [a for a in argv[1:] if a != '--no-memory-limits']
+    if len(args) < 3 or any(name not in CASES for name in args[2:]):
         print(__doc__, file=sys.stderr)
         return 2
-    rv3, peak_rss = os.path.abspath(argv[1]), os.path.abspath(argv[2])
-    limits = len(argv) == 3
+    rv3, peak_rss = os.path.abspath(args[0]), os.path.abspath(args[1])
+    limits = '--no-memory-limits' not in argv
     failures = []
-
-    def check(what, condition, detail=''):
-        print(f'{"ok  " if condition else "FAIL"} {what} {detail}')
-        if not condition:
-            failures.append(what)
-
     with tempfile.TemporaryDirectory() as folder:
-        texts, base_peak = run(rv3, peak_rss, folder, [TEXTS_DATE])
-        check('the day\'s texts without DIAR.TXT', texts.count(b'\n\n') == 2,
-              f'peak {base_peak} KiB')
-
-        for what, diar in [('an empty DIAR.TXT', b''), ('Ctrl-Z alone', b'\x1a')]:
-            output, _ = run(rv3, peak_rss, folder, [TEXTS_DATE], diar)
-            check(what, output == texts)
-
-        line = b'x' * (50 * MB)
-        output, peak = run(rv3, peak_rss, folder, [TEXTS_DATE], line)
-        check('a 50 MB line, shown whole', output == texts + box(UNDATED, line),
-              f'peak {peak} KiB')
-        if limits:
-            check('  its peak memory under three times the line',
-                  peak * 1024 < 3 * len(line), f'{peak * 1024 / len(line):.2f} x')
-
-        digits = b'0' * (50 * MB) + b'15.3. Rent'
-        output, peak = run(rv3, peak_rss, folder, [TEXTS_DATE], digits)
-        check('a 50 MB date', output == texts + box(digits[:-4], b'Rent'),
-              f'peak {peak} KiB')
-        if limits:
-            check('  its peak memory under three times the line',
-                  peak * 1024 < 3 * len(digits), f'{peak * 1024 / len(digits):.2f} x')
-
-        lines = []
-        expected = texts
-        for i in range(1000000):
-            if i % 1000 == 0:
-                lines.append(b'15.3. hit %d' % i)
-                expected += box(b'15.3. ', b'hit %d' % i)
-            else:
-                lines.append(b'16.3. a line of another day, %d' % i)
-        output, peak = run(rv3, peak_rss, folder, [TEXTS_DATE], b'\r\n'.join(lines))
-        check('a million short lines', output == expected, f'peak {peak} KiB')
-        if limits:
-            check('  its peak memory that of no file, give or take 4 MB',
-                  peak - base_peak < 4096, f'{peak - base_peak:+d} KiB')
-
-        noise = random.Random(2003).randbytes(4 * MB)
-        output, peak = run(rv3, peak_rss, folder, [TEXTS_DATE], noise)
-        check('4 MB of random bytes', output.startswith(texts), f'peak {peak} KiB')
-
-        params = [TEXTS_DATE] + ['x'] * 9998 + ['@1234']
-        output, _ = run(rv3, peak_rss, folder, params)
-        check('10,000 parameters', output == texts)
-
-        output, _ = run(rv3, peak_rss, folder, ['y' * 100000])
-        check('a parameter of 100,000 characters, cut to 254',
-              output == box(caption().encode(), INVALID_PARAMETER.encode() + b'y' * 254))
-
+        def run_in_folder(params, diar=None):
+            return run(rv3, peak_rss, folder, params, diar)
+        texts, base_peak = run_in_folder([TEXTS_DATE])
+        if texts.count(b'\n\n') != 2:
+            print(f'FAIL the day\'s texts without DIAR.TXT: {texts[:200]!r}')
+            return 1
+        for name in args[2:]:
+            for what, good, detail in CASES[name](run_in_folder, texts, base_peak, limits):
+                print(f'{"ok  " if good else "FAIL"} {name}: {what} {detail}')
+                if not good:
+                    failures.append(f'{name}: {what}')
     if failures:
         print(f'{len(failures)} failed: {", ".join(failures)}', file=sys.stderr)
         return 1

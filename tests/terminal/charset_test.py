@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The terminal program's output in the terminal's character set.
 
-Usage: charset_test.py RV3
+Usage: charset_test.py RV3 CASE...
+       charset_test.py --list
 
 Runs rv3 with a date of 2003 beside a DIAR.TXT of one undated line that
 holds every Windows-1250 byte but the line ends, once for each locale
@@ -31,19 +32,23 @@ def cp1250_as(encoding):
 
 
 UTF8, ASCII = cp1250_as('utf-8'), cp1250_as('ascii')
-CASES = [
-    ({'LC_ALL': 'C.UTF-8'}, UTF8),
-    ({'LC_ALL': 'cs_CZ.utf8'}, UTF8),
-    ({'LC_ALL': 'C'}, ASCII),
-    ({'LANG': 'C.UTF-8'}, UTF8),
-    ({'LC_CTYPE': 'C', 'LANG': 'C.UTF-8'}, ASCII),
-    ({'LC_ALL': 'C', 'LC_CTYPE': 'C.UTF-8'}, ASCII),
-    ({'LC_ALL': '', 'LC_CTYPE': 'C.UTF-8'}, UTF8),
-]
+# Each a test of its own (terminal_charset.NAME).
+CASES = {
+    'utf8': ({'LC_ALL': 'C.UTF-8'}, UTF8),
+    'utf8_written_otherwise': ({'LC_ALL': 'cs_CZ.utf8'}, UTF8),
+    'ascii': ({'LC_ALL': 'C'}, ASCII),
+    'lang_alone': ({'LANG': 'C.UTF-8'}, UTF8),
+    'lc_ctype_before_lang': ({'LC_CTYPE': 'C', 'LANG': 'C.UTF-8'}, ASCII),
+    'lc_all_before_lc_ctype': ({'LC_ALL': 'C', 'LC_CTYPE': 'C.UTF-8'}, ASCII),
+    'empty_lc_all_counts_not': ({'LC_ALL': '', 'LC_CTYPE': 'C.UTF-8'}, UTF8),
+}
 
 
 def main(argv):
-    if len(argv) != 2:
+    if argv[1:] == ['--list']:
+        print('\n'.join(CASES))
+        return 0
+    if len(argv) < 3 or any(name not in CASES for name in argv[2:]):
         print(__doc__, file=sys.stderr)
         return 2
     rv3 = os.path.abspath(argv[1])
@@ -51,7 +56,7 @@ def main(argv):
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
             f.write(LINE + b'\r\n')
-        for setting, convert in CASES:
+        for setting, convert in (CASES[name] for name in argv[2:]):
             env = {k: v for k, v in os.environ.items()
                    if not k.startswith('LC_') and k != 'LANG'}
             env.update(setting)

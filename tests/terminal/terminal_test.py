@@ -4,13 +4,15 @@ editions, the locked and the unreadable reminder file, output that cannot
 be written, the reminder file in every form an editor saves it in, and
 its own options --help, -h and --version.
 
-Usage: terminal_test.py RV3 DATA_DIR
+Usage: terminal_test.py RV3 DATA_DIR CASE...
+       terminal_test.py --list
 
-Each case
-copies rv3 into a fresh folder (other editions are looked for beside
-it), lays out the files the case needs, runs it there with standard
-input not a terminal and compares what it prints, and its exit status,
-with the case's expectation; standard error must stay empty.
+Runs the cases named (CTest runs each as a test of its own,
+terminal.CASE); --list names them all.  Each case copies rv3 into a
+fresh folder (other editions are looked for beside it), lays out the
+files the case needs, runs it there with standard input not a terminal
+and compares what it prints, and its exit status, with the case's
+expectation; standard error must stay empty.
 """
 
 import datetime
@@ -25,7 +27,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from program_texts import (INVALID_PARAMETER, NOT_OPENED, RELEASE, UNDATED,  # noqa: E402
-                           WEEKDAY_CODES, WEEKDAY_NAMES, caption, offer, read_texts)
+                           WEEKDAY_CODES, WEEKDAY_NAMES, caption, edition_file_name, offer,
+                           read_texts)
 
 
 def boxes(*pairs):
@@ -46,7 +49,7 @@ def run_case(rv3, setup, args):
         started = os.path.join(folder, 'started')
         # An edition runs on its own: give it a moment to write its record.
         for _ in range(50):
-            if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'rv4')):
+            if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'stub')):
                 break
             subprocess.run(['sleep', '0.1'])
         record = open(started).read() if os.path.exists(started) else None
@@ -117,11 +120,16 @@ def write_diar(text):
     return setup
 
 
-def edition_stub(folder):
-    stub = os.path.join(folder, 'rv4')
-    with open(stub, 'w') as f:
-        f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n')
-    os.chmod(stub, 0o755)
+def edition_stub(year):
+    """Lays out a stand-in for the edition of year, which records its
+    arguments, one in brackets each, in the file "started"."""
+    def setup(folder):
+        stub = os.path.join(folder, edition_file_name(year, windows=False))
+        with open(stub, 'w') as f:
+            f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n')
+        os.chmod(stub, 0o755)
+        open(os.path.join(folder, 'stub'), 'w').close()
+    return setup
 
 
 def locked_diar(folder):
@@ -189,25 +197,24 @@ def forms():
     ]
 
 
-def check_forms(rv3, texts):
-    """The same boxes from every form of the file, with the texts of 20
-    March before them; the failures."""
-    weekly = WEEKLY_SHOWN.get(datetime.date.today().isoweekday() % 7)
-    failures = 0
-    for what, diary, more in forms():
-        def setup(folder, diary=diary):
+def form_case(diary, more):
+    """A case of the file in one form: the same boxes as from every other,
+    with the texts of 20 March before them."""
+    def check(rv3, texts):
+        weekly = WEEKLY_SHOWN.get(datetime.date.today().isoweekday() % 7)
+
+        def setup(folder):
             with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
                 f.write(diary)
         out, status, _, err = run_case(rv3, setup, ['20.3.2003'])
-        expected = boxes(('Tarvo 20.3.2003 SZ', texts[0]), ('Tarvo 20.3.2003 NZ', texts[1]),
+        march20 = texts[(3, 20)]
+        expected = boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]),
                          *([weekly] if weekly else []), *OTHERS_SHOWN, *more)
         if out != expected or status != 0 or err:
-            failures += 1
-            print(f'FAIL DIAR.TXT as {what}: status {status}\n--- got\n{out}'
-                  f'--- expected\n{expected}')
-        else:
-            print(f'ok   DIAR.TXT as {what}')
-    return failures
+            return [f'status {status}, standard error {err!r}\n--- got\n{out}'
+                    f'--- expected\n{expected}']
+        return []
+    return check
 
 
 # What the usage must tell, each as it is to stand in it: the date forms
@@ -220,33 +227,27 @@ HELP_SAYS = ['rv3 24.12.2003', 'rv3 24.12.', 'rv3 15 ', 'rv3 1.1.04', '+ ', '@OK
              'rv27', 'https://ranovka.example.org/']
 
 
-def check_help(rv3):
+def help_case(args):
     """--help and -h print the same usage, as the first parameter only
     (what follows is not read); it fits a terminal of 80 columns and
     keeps every Czech letter."""
-    failures = 0
-    first = None
-    for args in (['--help'], ['-h'], ['-h', '20.3.2003']):
+    def check(rv3, texts):
+        usage, _, _, _ = run_case(rv3, None, ['--help'])
         out, status, _, err = run_case(rv3, None, args)
-        first = out if first is None else first
         faults = [f'status {status}'] if status != 0 else []
         faults += [f'standard error {err!r}'] if err else []
-        faults += ['not the same text as --help'] if out != first else []
+        faults += ['not the same text as --help'] if out != usage else []
         faults += ['does not begin with "Použití: rv3 "'] if not out.startswith('Použití: rv3 ') \
             else []
         faults += [f'lacks {say!r}' for say in HELP_SAYS if say not in out]
         faults += [f'line wider than 79 columns: {line!r}' for line in out.split('\n')
                    if len(line) > 79]
         faults += ['a character lost on the way ("?")'] if '?' in out else []
-        if faults:
-            failures += 1
-            print(f'FAIL rv3 {" ".join(args)}: {"; ".join(faults)}\n{out}')
-        else:
-            print(f'ok   rv3 {" ".join(args)}')
-    return failures
+        return ['; '.join(faults) + '\n' + out] if faults else []
+    return check
 
 
-def check_lost_output(rv3):
+def check_lost_version(rv3, texts):
     """--version into a full disk: the text is lost, and the run says so."""
     with open('/dev/full', 'w') as full:
         done = subprocess.run([rv3, '--version'], stdin=subprocess.DEVNULL, stdout=full,
@@ -254,112 +255,159 @@ def check_lost_output(rv3):
                               env=dict(os.environ, LC_ALL='C.UTF-8'))
     err = done.stderr.decode('utf-8', 'replace')
     if done.returncode != 1 or not told_once(err):
-        print(f'FAIL --version into /dev/full: status {done.returncode}, {err!r}')
-        return 1
-    print('ok   --version into /dev/full')
-    return 0
+        return [f'status {done.returncode}, {err!r}']
+    return []
 
 
-def main():
-    rv3, data = sys.argv[1], sys.argv[2]
-    today = WEEKDAY_NAMES[(datetime.date.today().isoweekday()) % 7]
-    code = WEEKDAY_CODES[(datetime.date.today().isoweekday()) % 7]
-    other = WEEKDAY_CODES[(datetime.date.today().isoweekday() + 1) % 7]
-    march20 = read_texts(data)[(3, 20)]
-    diary = (f'{code} Trash out\r\n20.3. Birthday\r\n{other} Gym\r\n; note\r\n'
-             'Call home\r\n21.3. Tomorrow\r\n')
-    home = offer('https://ranovka.example.org/', line_end='\n')
-    cases = [
-        ('texts of a given day', None, ['20.3.2003'], 0,
-         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
-        ('one box', None, ['20.3.2003', '+'], 0,
-         boxes(('Tarvo 20.3.2003', march20[0] + '\n\n' + march20[1]))),
-        ('invalid parameter', None, ['x'], 0,
-         boxes((caption(), INVALID_PARAMETER + 'x'))),
-        # The program's own options; any other parameter that begins with
-        # "-" is no date, and after a date an option is not read.
-        ('--version', None, ['--version'], 0, f'rv3 (Ranovka 2003) {RELEASE}\n'),
-        ('--version before a date', None, ['--version', '20.3.2003'], 0,
-         f'rv3 (Ranovka 2003) {RELEASE}\n'),
-        ('a date that begins with "-"', None, ['-1.1.2003'], 0,
-         boxes((caption(), INVALID_PARAMETER + '-1.1.2003'))),
-        ('another option', None, ['-v'], 0, boxes((caption(), INVALID_PARAMETER + '-v'))),
-        ('an option misspelt', None, ['--Help'], 0,
-         boxes((caption(), INVALID_PARAMETER + '--Help'))),
-        ('"--" and a date', None, ['--', '20.3.2003'], 0,
-         boxes((caption(), INVALID_PARAMETER + '-- 20.3.2003'))),
-        ('--help after a date', None, ['20.3.2003', '--help'], 0,
-         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
-        ('reminders after the texts', write_diar(diary), ['20.3.2003'], 0,
-         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]),
-               (today, 'Trash out'), ('20.3. ', 'Birthday'), (UNDATED, 'Call home'))),
-        ('file locked by a writer', locked_diar, ['20.3.2003'], 0,
-         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
-        ('a directory named DIAR.TXT', diar_directory, ['20.3.2003'], 0,
-         boxes(('Tarvo 20.3.2003 SZ', march20[0]), ('Tarvo 20.3.2003 NZ', march20[1]))),
-        ('no edition of 2004: the offer, then reminders', write_diar('Call home\n'),
-         ['1.1.2004'], 0, boxes((caption(), home), (UNDATED, 'Call home'))),
-    ]
-    failures = 0
-    for what, setup, args, status, expected in cases:
-        out, code_, _, err = run_case(rv3, setup, args)
-        if out != expected or code_ != status or err:
-            failures += 1
-            print(f'FAIL {what}: status {code_}, standard error {err!r}\n--- got\n{out}'
-                  f'--- expected\n{expected}')
-        else:
-            print(f'ok   {what}')
+def output_case(setup, args, status, expected):
+    """A run whose output, exit status and empty standard error are known."""
+    def check(rv3, texts):
+        expect = expected(texts) if callable(expected) else expected
+        out, code, _, err = run_case(rv3, setup, args)
+        if out != expect or code != status or err:
+            return [f'status {code}, standard error {err!r}\n--- got\n{out}'
+                    f'--- expected\n{expect}']
+        return []
+    return check
 
-    # The edition of 2004 beside the program gets the parameters as they
-    # stood, and the run ends without a box.
-    out, status, record, err = run_case(rv3, edition_stub, ['1.1.2004', '+', '@12'])
-    if out or err or status != 0 or record != '[1.1.2004][+][@12]':
-        failures += 1
-        print(f'FAIL edition started: status {status}, output {out!r}, started with {record!r}')
-    else:
-        print('ok   edition started')
 
-    # A read error after opening: the runtime error box and its status.
-    # EIO is a read fault (30), which the runtime numbers 161.
+def edition_case(args, record, year=2004):
+    """The edition of year beside the program gets the parameters as they
+    stood, one argument each, and the run ends without a box."""
+    def check(rv3, texts):
+        out, status, started, err = run_case(rv3, edition_stub(year), args)
+        if out or err or status != 0 or started != record:
+            return [f'status {status}, output {out!r}, started with {started!r}']
+        return []
+    return check
+
+
+def check_read_error(rv3, texts):
+    """A read error after opening: the runtime error box and its status.
+    EIO is a read fault (30), which the runtime numbers 161."""
     out, status, _, _ = run_case(rv3, diar_unreadable, ['20.3.2003'])
     tail = out.split('Tarvo 20.3.2003 NZ\n', 1)[-1]
     if status != 161 or '\nError\nRuntime error 161 at 0x' not in tail:
-        failures += 1
-        print(f'FAIL read error: status {status}\n{out}')
-    else:
-        print('ok   read error')
+        return [f'status {status}\n{out}']
+    return []
 
-    # Boxes that could not be written are a failure, told on standard
-    # error; after a read error its own status stands.
-    for what, setup, close, expected in [
-            ('texts to a full disk', None, False, 1),
-            ('texts to a closed output', None, True, 1),
-            ('read error to a full disk', diar_unreadable, False, 161)]:
+
+def unwritten_case(setup, close, expected):
+    """Boxes that could not be written are a failure, told on standard
+    error; after a read error its own status stands."""
+    def check(rv3, texts):
         status, err = run_unwritten(rv3, setup, ['20.3.2003'], close)
         if status != expected or not told_once(err):
-            failures += 1
-            print(f'FAIL {what}: status {status}, standard error {err!r}')
-        else:
-            print(f'ok   {what}')
+            return [f'status {status}, standard error {err!r}']
+        return []
+    return check
 
-    # On a terminal the offer asks; "a" opens the page, here with no
-    # xdg-open to be found, which brings the warning box; "n" does not.
-    for answer, opened in (('a', True), ('n', False)):
+
+def terminal_offer_case(answer, opened):
+    """On a terminal the offer asks; "a" opens the page, here with no
+    xdg-open to be found, which brings the warning box; "n" does not."""
+    def check(rv3, texts):
         out = ask_on_terminal(rv3, ['1.1.2004'], answer)
         warned = NOT_OPENED in out
         if '[a = ano, n = ne]' not in out or warned != opened:
-            failures += 1
-            print(f'FAIL offer answered {answer!r} on a terminal:\n{out}')
-        else:
-            print(f'ok   offer answered {answer!r} on a terminal')
+            return [f'answered {answer!r}:\n{out}']
+        return []
+    return check
 
-    failures += check_forms(rv3, march20)
-    failures += check_help(rv3)
-    failures += check_lost_output(rv3)
 
-    print(f'{failures} failed' if failures else 'all passed')
+def two_boxes(day):
+    """The texts of day (day, month) of 2003 in two boxes, as printed."""
+    def text(texts):
+        old, new = texts[day[::-1]]
+        label = f'{day[0]}.{day[1]}.2003'
+        return boxes((f'Tarvo {label} SZ', old), (f'Tarvo {label} NZ', new))
+    return text
+
+
+def cases():
+    """{name: check(rv3, texts) giving the list of faults}."""
+    today = WEEKDAY_NAMES[(datetime.date.today().isoweekday()) % 7]
+    code = WEEKDAY_CODES[(datetime.date.today().isoweekday()) % 7]
+    other = WEEKDAY_CODES[(datetime.date.today().isoweekday() + 1) % 7]
+    diary = (f'{code} Trash out\r\n20.3. Birthday\r\n{other} Gym\r\n; note\r\n'
+             'Call home\r\n21.3. Tomorrow\r\n')
+    home = offer('https://ranovka.example.org/', line_end='\n')
+    march20 = two_boxes((20, 3))
+    table = {
+        'texts_of_a_given_day': output_case(None, ['20.3.2003'], 0, march20),
+        'one_box': output_case(None, ['20.3.2003', '+'], 0, lambda texts: boxes(
+            ('Tarvo 20.3.2003', texts[(3, 20)][0] + '\n\n' + texts[(3, 20)][1]))),
+        'invalid_parameter': output_case(None, ['x'], 0,
+                                         boxes((caption(), INVALID_PARAMETER + 'x'))),
+        # The program's own options; any other parameter that begins with
+        # "-" is no date, and after a date an option is not read.
+        'version': output_case(None, ['--version'], 0, f'rv3 (Ranovka 2003) {RELEASE}\n'),
+        'version_before_a_date': output_case(None, ['--version', '20.3.2003'], 0,
+                                             f'rv3 (Ranovka 2003) {RELEASE}\n'),
+        'date_that_begins_with_minus': output_case(
+            None, ['-1.1.2003'], 0, boxes((caption(), INVALID_PARAMETER + '-1.1.2003'))),
+        'another_option': output_case(None, ['-v'], 0,
+                                      boxes((caption(), INVALID_PARAMETER + '-v'))),
+        'option_misspelt': output_case(None, ['--Help'], 0,
+                                       boxes((caption(), INVALID_PARAMETER + '--Help'))),
+        'double_dash_and_a_date': output_case(
+            None, ['--', '20.3.2003'], 0, boxes((caption(), INVALID_PARAMETER + '-- 20.3.2003'))),
+        'help_after_a_date': output_case(None, ['20.3.2003', '--help'], 0, march20),
+        'help': help_case(['--help']),
+        'help_short': help_case(['-h']),
+        'help_before_a_date': help_case(['-h', '20.3.2003']),
+        'version_to_a_full_disk': check_lost_version,
+        'reminders_after_the_texts': output_case(
+            write_diar(diary), ['20.3.2003'], 0,
+            lambda texts: march20(texts) + boxes((today, 'Trash out'), ('20.3. ', 'Birthday'),
+                                                 (UNDATED, 'Call home'))),
+        'file_locked_by_a_writer': output_case(locked_diar, ['20.3.2003'], 0, march20),
+        'directory_named_diar_txt': output_case(diar_directory, ['20.3.2003'], 0, march20),
+        'no_edition_offer_then_reminders': output_case(
+            write_diar('Call home\n'), ['1.1.2004'], 0,
+            boxes((caption(), home), (UNDATED, 'Call home'))),
+        'edition_started': edition_case(['1.1.2004', '+', '@12'], '[1.1.2004][+][@12]'),
+        # The parameters as they stood: an empty one keeps its place.
+        'edition_started_empty_parameter': edition_case(['1.1.2004', '', 'x'],
+                                                        '[1.1.2004][][x]'),
+        'edition_started_without_parameters': edition_case([], '',
+                                                           datetime.date.today().year),
+        'read_error': check_read_error,
+        'texts_to_a_full_disk': unwritten_case(None, False, 1),
+        'texts_to_a_closed_output': unwritten_case(None, True, 1),
+        'read_error_to_a_full_disk': unwritten_case(diar_unreadable, False, 161),
+        'offer_answered_yes_on_a_terminal': terminal_offer_case('a', True),
+        'offer_answered_no_on_a_terminal': terminal_offer_case('n', False),
+    }
+    for what, diary_bytes, more in forms():
+        name = 'diar_as_' + ''.join(c if c.isalnum() else '_' for c in what.lower())
+        table[name.replace('__', '_')] = form_case(diary_bytes, more)
+    return table
+
+
+def main(argv):
+    if argv[1:] == ['--list']:
+        print('\n'.join(cases()))
+        return 0
+    if len(argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    rv3, data, names = argv[1], argv[2], argv[3:]
+    table = cases()
+    unknown = [name for name in names if name not in table]
+    if unknown:
+        print('unknown cases: ' + ' '.join(unknown))
+        return 2
+    texts = read_texts(data)
+    failures = 0
+    for name in names:
+        faults = table[name](rv3, texts)
+        print(('FAIL ' if faults else 'ok   ') + name)
+        for fault in faults:
+            print(fault)
+        failures += bool(faults)
     return 1 if failures else 0
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    sys.exit(main(sys.argv))

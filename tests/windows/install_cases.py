@@ -27,7 +27,7 @@ Usage: install_cases.py RELEASE_DIR WINDOWS_BUILD_DIR
 
 RELEASE_DIR is the release build (tools/release.sh): the installer, the
 ZIP, whose programs, NAVOD.TXT and DIAR.TXT the installer must install as
-they are, and CMakeCache.txt with the home page.  WINDOWS_BUILD_DIR is the
+they are, and build-facts.sh with the home page and the editions' names.  WINDOWS_BUILD_DIR is the
 windows preset's build, with the box driver.  The prefix is made afresh in
 RELEASE_DIR/install-cases.  Prints "ok NAME" or "FAIL NAME" with the
 differences for each step; a failed step ends the run, since the next
@@ -46,6 +46,7 @@ import time
 import zipfile
 
 import wine_cases as wc
+from build_facts import editions, read_facts  # noqa: E402
 
 UNINSTALL_KEY = 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ranovka'
 ACTIVE_SETUP_KEY = 'HKLM\\Software\\Microsoft\\Active Setup\\Installed Components\\Ranovka'
@@ -57,24 +58,19 @@ USER_DIAR = wc.diar('; Moje připomínky', '24.12. Koupit dárky', 'Zavolat dom�
 ALL_USERS_DIR = 'C:\\Programy\\Ranovka pro všechny'
 
 
-def edition_year(name):
-    number = name[2:-4]
-    return 2001 if number == '' else 2000 + int(number)
-
-
 class Steps:
     def __init__(self, release, windows):
         self.release = release
-        with open(os.path.join(release, 'CMakeCache.txt')) as f:
-            home = re.search(r'^RV3_HOME_PAGE:STRING=(.*)$', f.read(), re.M).group(1)
+        home = read_facts(release)['RV_HOME_PAGE']
         self.suite = wc.Suite(windows, os.path.join(TEXT_FOLDERS, '2003'), home,
                               work=os.path.join(release, 'install-cases'))
         self.installer = glob.glob(os.path.join(release, 'ranovka-setup-*.exe'))[0]
         self.installer_path = 'Z:' + self.installer.replace('/', '\\')
         with zipfile.ZipFile(glob.glob(os.path.join(release, 'ranovka-*.zip'))[0]) as z:
             self.package = {name: z.read(name) for name in z.namelist()}
-        self.editions = sorted((n for n in self.package if n.endswith('.EXE')),
-                               key=edition_year)
+        # The editions as the build named them, oldest first.
+        self.years = dict((name, year) for year, name in editions(release))
+        self.editions = sorted(self.years, key=self.years.get)
         self.newest = self.editions[-1]
         user = pwd.getpwuid(os.getuid()).pw_name
         self.profile = f'C:\\users\\{user}'
@@ -226,7 +222,7 @@ class Steps:
         clock, before the reminders of USER_DIAR: (boxes, answers,
         reminders shown, started edition or None)."""
         today = datetime.date.today()
-        year, newest = today.year, edition_year(self.newest)
+        year, newest = today.year, self.years[self.newest]
         reminders = []
         if (today.month, today.day) == (12, 24):
             reminders.append(wc.box('24.12. ', 'Koupit dárky'))
@@ -234,7 +230,7 @@ class Steps:
         if year == newest:
             return (wc.day_boxes(texts, f'{today.day}.{today.month}.', today.month,
                                  today.day), [], reminders)
-        if year in map(edition_year, self.editions):
+        if year in self.years.values():
             # That year's edition takes over and shows the rest.
             return [], [], []
         return [wc.offer(self.suite.home, year=newest)], ['No'], reminders
@@ -242,7 +238,7 @@ class Steps:
     def startup_faults(self, link):
         """The Startup shortcut started by the shell, from a folder without
         DIAR.TXT."""
-        texts = wc.read_texts(os.path.join(TEXT_FOLDERS, str(edition_year(self.newest))))
+        texts = wc.read_texts(os.path.join(TEXT_FOLDERS, str(self.years[self.newest])))
         boxes, answers, reminders = self.clock_run(texts)
         return self.drive('startup', f'C:\\windows\\command\\start.exe "{link}"', 'C:\\tools',
                           [(None, [], 0), (self.newest, boxes + reminders, 0)], answers,
@@ -282,7 +278,7 @@ class Steps:
 
     def step_dated(self):
         # As the Start menu shortcut says: its program in its folder.
-        year = edition_year(self.newest)
+        year = self.years[self.newest]
         texts = wc.read_texts(os.path.join(TEXT_FOLDERS, str(year)))
         return self.drive('dated', f'"{self.programs}\\{self.newest}" 24.12.{year}', self.docs,
                           [(None, wc.day_boxes(texts, f'24.12.{year}', 12, 24) +
@@ -407,7 +403,7 @@ def main(argv):
     release, windows = os.path.abspath(argv[1]), os.path.abspath(argv[2])
     if os.environ.get('RV3_WINE_CASES_INNER'):
         return inner(release, windows)
-    for pattern in ['ranovka-setup-*.exe', 'ranovka-*.zip', 'CMakeCache.txt']:
+    for pattern in ['ranovka-setup-*.exe', 'ranovka-*.zip', 'build-facts.sh']:
         if not glob.glob(os.path.join(release, pattern)):
             print(f'{release}/{pattern} is missing: run tools/release.sh first')
             return 1

@@ -1,33 +1,38 @@
 #!/usr/bin/python3
-"""RV3.EXE end to end under Wine: every case of the table below is run
+"""RV3.EXE end to end under Wine: each case of the table below is run
 through the box driver (boxdriver.exe) and its report compared with the
 boxes, answers and exit status that the case expects.
 
-Usage: wine_cases.py BUILD_DIR TEXT_DIR HOME_PAGE [CASE...]
+Usage: wine_cases.py BUILD_DIR TEXT_DIR HOME_PAGE setup | cleanup | CASE...
+       wine_cases.py --list
 
 BUILD_DIR is the Windows build, with RV3.EXE, boxdriver.exe and
 recorder.exe, and the second edition RV96.EXE made from the test texts
 in BUILD_DIR/fixture/2096; TEXT_DIR the folder of the month files that the program's
 texts were made from; HOME_PAGE the home page address the program was built
-with.  CASE names run only those cases.  Prints one line per case, "ok
+with.  CTest runs each case as a test of its own, wine.CASE, between
+setup and cleanup (--list names the cases).  Prints one line per case, "ok
 NAME" or "FAIL NAME" with the difference, and exits with status 1 when any
-case failed.  The box driver's report of each case is kept as
+case failed, 77 when the case has nothing to show on today's clock.  The
+box driver's report of each case is kept as
 BUILD_DIR/wine-cases/NAME.report.
 
-The script starts itself again under xvfb-run -a, on a virtual display of
-its own, and makes a new Wine prefix in BUILD_DIR/wine-cases, which all
-cases share, one after the other.  Every process it starts is ended on the
-way out, also after its own time limit.
+setup starts a virtual display of its own (Xvfb) and a persistent Wine
+server, and makes a new Wine prefix in BUILD_DIR/wine-cases, which all
+cases share, one after the other; cleanup ends the server, every program
+of the prefix and the display.
 
 The machine's clock cannot be set for Wine, so the cases give days of 2003
 as date parameters, and what depends on today (the weekday, the year and
 so the other edition) is worked out from the clock when the cases run.
 """
 
+import collections
 import datetime
 import difflib
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -37,11 +42,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from program_texts import (INVALID_PARAMETER, NOT_OPENED, SAVED_AS,  # noqa: E402
                            UNDATED, WEEKDAY_CODES, WEEKDAY_NAMES, caption,
-                           read_texts)
+                           edition_file_name as edition_name, read_texts)
 from program_texts import offer as offer_text  # noqa: E402
 
 SCREEN = '1280x1024x24'
-SUITE_SECONDS = 270   # the whole run, prefix included
+SUITE_SECONDS = 270   # a whole run of install_cases.py, prefix included
+KEEPER_SECONDS = 1800  # the desktop kept between the cases of one ctest run
 BOOT_SECONDS = 120    # making the prefix
 CASE_SECONDS = 30     # one case, the box driver's own limit
 RECORD_SECONDS = 10   # for a started program to write its record
@@ -51,9 +57,12 @@ FIXTURE_PROGRAM = 'RV96.EXE'
 PROGRAM_DIR = 'Ranovka 2003'   # with a blank, as under C:\Program Files
 
 
-def wine_env(work):
-    """The environment of Wine with its prefix in work/prefix."""
+def wine_env(work, display=None):
+    """The environment of Wine with its prefix in work/prefix, on display
+    if given."""
     env = dict(os.environ)
+    if display is not None:
+        env['DISPLAY'] = display
     env.update({
         'WINEPREFIX': os.path.join(work, 'prefix'),
         'WINEARCH': 'win32',
@@ -107,10 +116,6 @@ def diar(*lines, end=b''):
 SAMPLE_DIAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
                            'release', 'diar.txt')
 ENGLISH = 'en_US.UTF-8'   # Wine's ANSI code page is then 1252
-
-
-def edition_name(year):
-    return 'RV.EXE' if year == 2001 else f'RV{year - 2000}.EXE'
 
 
 # The runtime error box of a failed read of DIAR.TXT.
@@ -285,11 +290,58 @@ def work_folder(build):
     return os.path.join(build, 'wine-cases')
 
 
+def display_folder(build):
+    """Where setup keeps the number and process id of its Xvfb."""
+    return os.path.join(build, 'wine-display')
+
+
+def start_display(build):
+    """Starts Xvfb on a free display, in a session of its own so that it
+    outlives this process, and keeps its number and process id in
+    display_folder(build).  Returns the display, ":N"."""
+    folder = display_folder(build)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    read, write = os.pipe()
+    with open(os.path.join(folder, 'xvfb.log'), 'wb') as log:
+        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', SCREEN,
+                                 '-nolisten', 'tcp'], pass_fds=[write],
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                start_new_session=True)
+    os.close(write)
+    with open(os.path.join(folder, 'xvfb.pid'), 'w') as f:
+        f.write(str(xvfb.pid))
+    ready, _, _ = select.select([read], [], [], 30)
+    number = os.read(read, 64).decode().strip() if ready else ''
+    os.close(read)
+    if not number.isdigit():
+        raise RuntimeError('Xvfb did not start')
+    with open(os.path.join(folder, 'display'), 'w') as f:
+        f.write(f':{number}')
+    return f':{number}'
+
+
+def kept_display(build):
+    """The display that setup started."""
+    with open(os.path.join(display_folder(build), 'display')) as f:
+        return f.read()
+
+
+def stop_display(build):
+    """Ends the Xvfb that setup started, by its process id."""
+    try:
+        with open(os.path.join(display_folder(build), 'xvfb.pid')) as f:
+            os.kill(int(f.read()), signal.SIGTERM)
+    except (OSError, ValueError):
+        pass
+    shutil.rmtree(display_folder(build), ignore_errors=True)
+
+
 class Suite:
-    def __init__(self, build, text_dir, home, work=None):
+    def __init__(self, build, text_dir, home, work=None, display=None):
         self.build, self.home = build, home
         self.work = work or work_folder(build)
-        self.env = wine_env(self.work)
+        self.env = wine_env(self.work, display)
         self.prefix = self.env['WINEPREFIX']
         self.drive = os.path.join(self.prefix, 'drive_c')
         self.texts = read_texts(text_dir)
@@ -322,7 +374,7 @@ class Suite:
         if status != 0:
             raise RuntimeError('cannot register the browser: ' + errors)
 
-    def setup(self):
+    def setup(self, keeper_seconds=SUITE_SECONDS):
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.prefix)
         os.makedirs(self.env['HOME'])
@@ -352,9 +404,12 @@ class Suite:
         shutil.copy(os.path.join(self.build, 'recorder.exe'), os.path.join(tools, 'browser.exe'))
         # Keeps the desktop from ending between the cases.
         self.keeper = subprocess.Popen(
-            ['wine', 'C:\\tools\\boxdriver.exe', '-hold', '-t', str(SUITE_SECONDS)],
+            ['wine', 'C:\\tools\\boxdriver.exe', '-hold', '-t', str(keeper_seconds)],
             env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        # Wine's own handler would pass the address on to the browser of
+        # the machine.
+        self.set_browser('C:\\tools\\browser.exe')
 
     def windows_to_unix(self, path):
         assert path.startswith('C:\\')
@@ -529,61 +584,80 @@ def check_record(log, lines):
     return faults
 
 
-def inner(build, text_dir, home, names):
-    suite = Suite(build, text_dir, home)
-    started = time.monotonic()
-    try:
-        suite.setup()
-        # Wine's own handler would pass the address on to the browser of
-        # the machine.
-        suite.set_browser('C:\\tools\\browser.exe')
-        cases = make_cases(suite.texts, suite.fixture, home, datetime.date.today())
-        unknown = set(names) - {case['name'] for case in cases}
-        if unknown:
-            print('unknown cases: ' + ' '.join(sorted(unknown)))
-            return 1
-        failed = 0
-        for case in cases:
-            if names and case['name'] not in names:
-                continue
-            day = datetime.date.today()
-            case_started = time.monotonic()
-            faults = suite.run_case(case)
-            if faults and datetime.date.today() != day:
-                # Midnight passed during the case: once more for the new day.
-                case = next(c for c in make_cases(suite.texts, suite.fixture, home,
-                                                  datetime.date.today())
-                            if c['name'] == case['name'])
-                faults = suite.run_case(case)
-            seconds = time.monotonic() - case_started
-            if faults:
-                failed += 1
-                print(f'FAIL {case["name"]} ({seconds:.1f} s)')
-                for fault in faults:
-                    print('    ' + fault)
-            else:
-                print(f'ok   {case["name"]} ({seconds:.1f} s)')
-            sys.stdout.flush()
-        print(f'{failed} of {sum(1 for c in cases if not names or c["name"] in names)} '
-              f'cases failed, {time.monotonic() - started:.0f} s')
-        return 1 if failed else 0
-    finally:
-        subprocess.run(['wineserver', '-k'], env=suite.env, timeout=30)
-        if suite.keeper is not None:
-            suite.keeper.wait(timeout=30)
+def case_names():
+    """The names of the cases, the same on every day: a case that today's
+    clock leaves without meaning is skipped when it runs."""
+    blank = collections.defaultdict(lambda: ('', ''))
+    return [case['name'] for case in make_cases(blank, blank, 'https://x/',
+                                                datetime.date(2026, 1, 1))]
 
 
-def outer(argv):
-    build, text_dir, home = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3]
-    for file in ['RV3.EXE', FIXTURE_PROGRAM, 'boxdriver.exe', 'recorder.exe']:
-        if not os.path.isfile(os.path.join(build, file)):
-            print(f'{build}/{file} is missing: build the windows preset first')
-            return 1
-    fault = machine_fault()
+def setup(build, text_dir, home):
+    """The display, the Wine server and the prefix that the cases share."""
+    fault = missing_files(build) or machine_fault()
     if fault:
         print(fault)
         return 1
-    return under_xvfb(__file__, argv[1:], wine_env(work_folder(build)))
+    display = start_display(build)
+    suite = Suite(build, text_dir, home, display=display)
+    suite.setup(KEEPER_SECONDS)
+    print(f'ok   setup: display {display}, prefix {suite.prefix}')
+    return 0
+
+
+def cleanup(build):
+    """Ends the Wine server, every program of the prefix, and the display."""
+    try:
+        display = kept_display(build)
+    except OSError:
+        display = None
+    subprocess.run(['wineserver', '-k'], env=wine_env(work_folder(build), display),
+                   timeout=30, stderr=subprocess.DEVNULL)
+    stop_display(build)
+    return 0
+
+
+def run_cases(build, text_dir, home, names):
+    suite = Suite(build, text_dir, home, display=kept_display(build))
+    started = time.monotonic()
+    cases = make_cases(suite.texts, suite.fixture, home, datetime.date.today())
+    failed = skipped = 0
+    for name in names:
+        case = next((c for c in cases if c['name'] == name), None)
+        if case is None:
+            print(f'skip {name}: nothing to show on the clock of today')
+            skipped += 1
+            continue
+        day = datetime.date.today()
+        case_started = time.monotonic()
+        faults = suite.run_case(case)
+        if faults and datetime.date.today() != day:
+            # Midnight passed during the case: once more for the new day.
+            case = next(c for c in make_cases(suite.texts, suite.fixture, home,
+                                              datetime.date.today())
+                        if c['name'] == case['name'])
+            faults = suite.run_case(case)
+        seconds = time.monotonic() - case_started
+        if faults:
+            failed += 1
+            print(f'FAIL {name} ({seconds:.1f} s)')
+            for fault in faults:
+                print('    ' + fault)
+        else:
+            print(f'ok   {name} ({seconds:.1f} s)')
+        sys.stdout.flush()
+    if len(names) > 1:
+        print(f'{failed} of {len(names)} cases failed, {time.monotonic() - started:.0f} s')
+    if failed:
+        return 1
+    return 77 if skipped == len(names) else 0
+
+
+def missing_files(build):
+    for file in ['RV3.EXE', FIXTURE_PROGRAM, 'boxdriver.exe', 'recorder.exe']:
+        if not os.path.isfile(os.path.join(build, file)):
+            return f'{build}/{file} is missing: build the windows preset first'
+    return None
 
 
 def machine_fault(tools=()):
@@ -628,12 +702,23 @@ def under_xvfb(script, args, env):
 
 
 def main(argv):
-    if len(argv) < 4:
+    if argv[1:] == ['--list']:
+        print('\n'.join(case_names()))
+        return 0
+    if len(argv) < 5:
         print(__doc__.split('\n\n')[1], file=sys.stderr)
         return 2
-    if os.environ.get('RV3_WINE_CASES_INNER'):
-        return inner(os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4:])
-    return outer(argv)
+    build, text_dir, home, names = (os.path.abspath(argv[1]), os.path.abspath(argv[2]),
+                                    argv[3], argv[4:])
+    if names == ['setup']:
+        return setup(build, text_dir, home)
+    if names == ['cleanup']:
+        return cleanup(build)
+    unknown = set(names) - set(case_names())
+    if unknown:
+        print('unknown cases: ' + ' '.join(sorted(unknown)))
+        return 2
+    return run_cases(build, text_dir, home, names)
 
 
 if __name__ == '__main__':

@@ -1,8 +1,13 @@
 // Windows-1250 and Unicode: the tables both ways, checked against the
-// compiler's own conversion of the same letters, and the reading of UTF-8.
-#include "../platform/cp1250.h"
+// compiler's own conversion of the same letters, and the reading of UTF-8
+// and UTF-16.
+#include "../platform/platform.h"
+#include "../textfile/codec.h"
+#include "double/platform_double.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -109,6 +114,86 @@ TEST(Utf8Text, IsToldByTheWholeTextAndTurnedIntoCp1250) {
     Cp1250FromUtf8(text);
     EXPECT_EQ(text, c.cp1250) << c.bytes;
   }
+}
+
+// UTF-16 as a reference reads it, a unit at a time, written apart from
+// the codec: Windows-1250 of each character, "?" for a surrogate pair, a
+// surrogate alone and a character that the code page lacks.
+std::string ReferenceUtf16(const std::u16string &units) {
+  std::string inverse(0x10000, '?');
+  for (unsigned b = 0; b < 256; b++)
+    if (b < 0x80 || Cp1250Upper[b - 0x80] != 0)
+      inverse[UnicodeOfCp1250(static_cast<unsigned char>(b))] = static_cast<char>(b);
+  std::string out;
+  for (size_t i = 0; i < units.size(); i++) {
+    const char16_t unit = units[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
+        units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+      i++;
+    out += inverse[unit];
+  }
+  return out;
+}
+
+// The codec over text cut into pieces of pieceUnits units.
+std::string DecodeInPieces(const std::u16string &units, bool bigEndian,
+                           size_t pieceUnits) {
+  const std::string bytes = Utf16Of(units, bigEndian);
+  std::string out;
+  bool afterHigh = false;
+  for (size_t i = 0; i < units.size(); i += pieceUnits) {
+    const size_t count = std::min(pieceUnits, units.size() - i);
+    std::string piece(count, '\0');
+    piece.resize(
+        Cp1250FromUtf16(bytes.data() + 2 * i, count, bigEndian, afterHigh, &piece[0]));
+    out += piece;
+  }
+  return out;
+}
+
+TEST(Utf16, ReadsUnitsInBothByteOrdersWhereverThePiecesEnd) {
+  const std::u16string ascii = u"15.3. Narozeniny, a long line of ASCII only";
+  const struct {
+    const char *what;
+    std::u16string units;
+    std::string cp1250;
+  } cases[] = {
+      {"ASCII", ascii, "15.3. Narozeniny, a long line of ASCII only"},
+      {"Czech among ASCII", u"PO Vyn\u00E9st ko\u0161 a \u201Ehned\u201C \u2013 \u20AC",
+       "PO Vyn\xE9st ko\x9A a \x84hned\x93 \x96 \x80"},
+      {"control units", std::u16string(u"a\0b\r\n\x1A\x7F", 7),
+       std::string("a\0b\r\n\x1A\x7F", 7)},
+      {"what the code page lacks", u"\u0080\u00C0\u0416\u2192\uFEFF\uFFFF", "??????"},
+      {"a surrogate pair", ascii + u"\U0001F382" + ascii,
+       ReferenceUtf16(ascii) + "?" + ReferenceUtf16(ascii)},
+      {"surrogates alone", u"x\xD83Dy\xDC00z\xDBFF\xDBFF\xDFFF", "x?y?z??"},
+      {"a high surrogate last", u"x\xD83D", "x?"},
+  };
+  for (const auto &c : cases)
+    for (bool big : {false, true})
+      for (size_t piece : {1000, 1, 2, 15, 16, 17}) {
+        EXPECT_EQ(DecodeInPieces(c.units, big, piece), c.cp1250)
+            << c.what << (big ? ", big-endian" : ", little-endian") << ", pieces of "
+            << piece;
+      }
+}
+
+TEST(Utf16, ReadsRandomUnitsAsTheReferenceDoes) {
+  // Units of every kind, weighted to ASCII as text is, so that blocks of
+  // sixteen come both clean and mixed.
+  std::mt19937 random(2003);
+  const char16_t kinds[] = {u'a',  u' ',   u'\r', u'\n',  0,      0x1A,  0xE1,
+                            0x161, 0x2026, 0x416, 0xD83D, 0xDC00, 0xFFFF};
+  std::u16string units;
+  for (int i = 0; i < 200000; i++) {
+    const unsigned r = random() % 100;
+    units += r < 80 ? static_cast<char16_t>(u'A' + r % 26) : kinds[r % 13];
+  }
+  const std::string expected = ReferenceUtf16(units);
+  for (bool big : {false, true})
+    for (size_t piece : {32768, 4093, 7})
+      EXPECT_TRUE(DecodeInPieces(units, big, piece) == expected)
+          << (big ? "big-endian" : "little-endian") << ", pieces of " << piece;
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 // The usage and the version of the terminal program.  Like every box,
 // they are Windows-1250 text, printed in the terminal's character set.
-#include "usage.h"
+#include "options.h"
 
-#include "../app/runstate.h"
 #include "../editions/editions.h"
+#include "runstate.h"
 
-// The edition's file name (rv3, rv27) and the program's version, given
-// by the build, which names the file and numbers the release.
-static const char ProgramName[] = RV_PROGRAM_NAME;
+// The program's version, given by the build, which numbers the release.
 static const char ProgramVersion[] = RV_PRODUCT_VERSION;
 
 // One line of the help: an example or an option, its explanation
@@ -19,7 +17,7 @@ static std::string Row(const std::string &left, const std::string &right) {
 }
 
 static std::string UsageText() {
-  const std::string name = ProgramName;
+  const std::string name = EditionFileName(EditionYear);
   const std::string year = NumberText(EditionYear);
   std::string text;
   text += "Použití: " + name + " [DEN[.MĚSÍC[.ROK]]] [+] [@OKNO]\n";
@@ -60,7 +58,11 @@ static std::string UsageText() {
   text += "Vydání: každé vydání nese texty jednoho roku, " + name + " roku " + year +
           ".  Pro datum\n"
           "jiného roku spustí ze své složky se stejnými parametry vydání toho roku\n"
-          "(rv pro rok 2001, jinak rv a rok bez 2000: rv4, rv27); když tam není,\n"
+          "(" +
+          EditionFileName(2001) +
+          " pro rok 2001, jinak rv a rok bez 2000: " + EditionFileName(2004) + ", " +
+          EditionFileName(2027) +
+          "); když tam není,\n"
           "nabídne domovskou stránku " +
           std::string(HomePageAddress) + ".\n";
   return text;
@@ -70,7 +72,7 @@ std::string OptionText(const std::string &option) {
   if (option == "--help" || option == "-h")
     return UsageText();
   if (option == "--version")
-    return std::string(ProgramName) + " (" + ProgramCaption() + ") " + ProgramVersion +
-           "\n";
+    return EditionFileName(EditionYear) + " (" + ProgramCaption() + ") " +
+           ProgramVersion + "\n";
   return std::string();
 }

@@ -1,7 +1,7 @@
-// The command-line tokenizer.  Windows hands a program its command line
-// as one string; the program cuts it by its own rules rather than by the
-// C runtime's, so that quotes and blanks mean the same on every system.
-#include "platform.h"
+// The command-line tokenizer, and the parameters it gives.
+#include "cmdline.h"
+
+#include "../platform/platform.h"
 
 static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -33,4 +33,19 @@ std::vector<std::string> SplitCommandLine(const std::string &line) {
     tokens.push_back(token);
   }
   return tokens;
+}
+
+std::vector<std::string> CommandParameters() {
+  std::string line;
+  std::vector<std::string> params;
+  if (CommandLine(line, params)) {
+    params = SplitCommandLine(line);
+    // The first token names the program.
+    if (!params.empty())
+      params.erase(params.begin());
+  }
+  for (std::string &param : params)
+    if (param.size() > MaxTokenLength)
+      param.resize(MaxTokenLength);
+  return params;
 }

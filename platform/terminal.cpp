@@ -1,0 +1,172 @@
+// The terminal program's boxes: each is printed on standard output, a
+// Yes/No box asks on the terminal.  The rest of the platform is
+// posix.cpp's.
+#include "terminal.h"
+#include "platform.h"
+#include "posix.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+static bool Utf8Terminal;
+// The errno of the first write of standard output that failed, 0 while
+// none has: the boxes go out one by one, the failure is told at the end.
+static int OutputError;
+
+// Whether a locale name gives UTF-8 as its character set, written in any
+// of the ways the C library takes ("C.UTF-8", "cs_CZ.utf8").
+static bool NamesUtf8(const char *name) {
+  const char *dot = std::strchr(name, '.');
+  if (dot == nullptr)
+    return false;
+  std::string codeset;
+  for (const char *p = dot + 1; *p != '\0' && *p != '@'; p++)
+    if (*p != '-' && *p != '_')
+      codeset += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+  return codeset == "utf8";
+}
+
+void PlatformStart(int argc, char **argv) {
+  KeepArguments(argc, argv);
+  // The terminal's character set is all the program takes from the
+  // locale.  A locale named for UTF-8 is taken at its word: loading it
+  // would cost a tenth of a run.  Any other is loaded and asked.
+  const char *name = nullptr;
+  for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0')
+      break;
+  }
+  Utf8Terminal = name != nullptr && NamesUtf8(name);
+  if (!Utf8Terminal)
+    std::setlocale(LC_CTYPE, "");
+}
+
+// Puts the UTF-8 of one Windows-1250 byte at out and returns its length:
+// "?" for a byte without character, as the iconv path prints it.
+static size_t PutUtf8(unsigned char byte, char *out) {
+  const unsigned code = UnicodeOfCp1250(byte);
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | code >> 6);
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | code >> 12);
+  out[1] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+  out[2] = static_cast<char>(0x80 | (code & 0x3F));
+  return 3;
+}
+
+void PrintText(const std::string &text) {
+  // A UTF-8 terminal, the usual one, is served from the code page's table:
+  // iconv would first load a converter module, which takes longer than
+  // all the rest of a run.
+  const char *codeset = nl_langinfo(CODESET);
+  const bool utf8 = Utf8Terminal || std::strcmp(codeset, "UTF-8") == 0;
+  iconv_t cd = utf8 ? reinterpret_cast<iconv_t>(-1) : iconv_open(codeset, "CP1250");
+  // As a box shows it: up to a zero byte, with a carriage return (or CR
+  // LF) starting a new line.  Bytes iconv cannot convert are shown as "?"
+  // rather than dropping the rest of the text.  The text goes out a piece
+  // at a time, so that a long reminder line costs no copy of itself.
+  const size_t size = std::min(text.size(), text.find('\0'));
+  char piece[4096];
+  size_t i = 0;
+  while (i < size) {
+    size_t n = 0;
+    for (; i < size && n < sizeof piece; i++) {
+      if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
+        continue;
+      piece[n++] = text[i] == '\r' ? '\n' : text[i];
+    }
+    if (utf8) {
+      char buffer[3 * sizeof piece];
+      size_t length = 0;
+      for (size_t k = 0; k < n; k++)
+        length += PutUtf8(static_cast<unsigned char>(piece[k]), buffer + length);
+      std::fwrite(buffer, 1, length, stdout);
+      continue;
+    }
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      std::fwrite(piece, 1, n, stdout);
+      continue;
+    }
+    char *in = piece;
+    size_t inLeft = n;
+    while (inLeft > 0) {
+      char buffer[4096];
+      char *outPtr = buffer;
+      size_t outLeft = sizeof buffer;
+      size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), stdout);
+      if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+        std::fputc('?', stdout);
+        in++;
+        inLeft--;
+      }
+    }
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1))
+    iconv_close(cd);
+}
+
+static void FlushOutput() {
+  if (std::fflush(stdout) != 0 && OutputError == 0)
+    OutputError = errno;
+}
+
+// Whether everything reached standard output; when something did not,
+// the user is told on standard error, where the boxes cannot say it.
+static bool OutputWritten() {
+  FlushOutput();
+  if (!std::ferror(stdout))
+    return true;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n",
+               program_invocation_short_name,
+               OutputError != 0 ? std::strerror(OutputError) : "write error");
+  return false;
+}
+
+int PlatformEnd() {
+  const int OutputFailedStatus = 1;
+  return OutputWritten() ? 0 : OutputFailedStatus;
+}
+
+int ShowBox(uint32_t, const std::string &text, const std::string &caption,
+            unsigned style) {
+  PrintText(caption);
+  std::fputc('\n', stdout);
+  PrintText(text);
+  std::fputs("\n\n", stdout);
+  FlushOutput();
+  if (style != BoxQuestionYesNo)
+    return AnswerOk;
+  if (!isatty(STDIN_FILENO))
+    return AnswerNo; // nobody there to answer
+  for (;;) {
+    PrintText("[a = ano, n = ne] ");
+    FlushOutput();
+    char answer[64];
+    if (std::fgets(answer, sizeof answer, stdin) == nullptr)
+      return AnswerNo;
+    if (answer[0] == 'a' || answer[0] == 'A')
+      return AnswerYes;
+    if (answer[0] == 'n' || answer[0] == 'N')
+      return AnswerNo;
+  }
+}
+
+void EndProcess(int status) {
+  OutputWritten(); // the status of the error that ends the run stands
+  _exit(status);
+}
