@@ -14,6 +14,7 @@ if [ "${1:-all}" != native ]; then
     wine wine32:i386 xvfb xauth x11-utils fonts-wine imagemagick locales
     zip unzip valgrind hyperfine verse man-db nsis liblnk-utils
     dpkg-dev lintian
+    python3-jinja2 python3-icalendar chromium chromium-driver python3-selenium
   )
 fi
 

@@ -43,4 +43,7 @@ packages=$(tools/release.sh --test-build)
   "$RV_TEXT_FOLDERS"
 "$RV_PYTHON" tests/windows/install_cases.py build/release build/windows
 "$RV_PYTHON" tests/release/check_deb.py "$(grep '\.deb$' <<<"$packages")"
+# The home page from the same release files, read in headless Chromium.
+tools/site.sh --test-build >/dev/null
+"$RV_PYTHON" tests/site/test_site.py build/site "$RV_TEXT_FOLDERS"
 tests/release/reproducible.sh
