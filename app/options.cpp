@@ -44,8 +44,9 @@ static std::string UsageText() {
   text += Row("--version", "název programu, rok vydání a verze");
   text += "\n";
 
-  text += "Připomínky: soubor DIAR.TXT v aktuálním adresáři (Windows-1250, UTF-8\n"
-          "nebo UTF-16).  Každý řádek, který se k danému dni hodí, se ukáže zvlášť:\n";
+  text += "Připomínky: soubor DIAR.TXT v aktuálním adresáři, a když tam takový není,\n"
+          "~/.config/ranovka/DIAR.TXT ($XDG_CONFIG_HOME/ranovka); Windows-1250, UTF-8\n"
+          "nebo UTF-16.  Každý řádek, který se k danému dni hodí, se ukáže zvlášť:\n";
   text += Row("PO Vynést koš", "každé pondělí (NE PO UT ST CT PA SO, též ÚT a ČT);");
   text += Row("", "u jiného data podle dnešního dne v týdnu");
   text += Row("15 Zaplatit nájem", "15. den každého měsíce");

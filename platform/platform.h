@@ -87,7 +87,10 @@ bool OpenAddress(const std::string &address);
 
 // The one file the program reads: opened for reading, sharing reading but
 // not writing with other programs.  False when it cannot be opened, and
-// for a directory, which Windows does not open as a file.
+// for a directory, which Windows does not open as a file.  A POSIX system
+// looks in the current folder and, when that holds no regular file of
+// the name, in the user's folder for the program, $XDG_CONFIG_HOME/ranovka
+// (~/.config/ranovka).
 bool OpenSharedRead(const char *name);
 
 // Windows error codes (winerror.h) that the program tells apart.  The

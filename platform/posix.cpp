@@ -8,6 +8,7 @@
 #include "posix_errors.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -92,7 +93,21 @@ bool OpenAddress(const std::string &address) {
   return posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0;
 }
 
-bool OpenSharedRead(const char *name) {
+// Where the user keeps the program's files: $XDG_CONFIG_HOME/ranovka/, or
+// ~/.config/ranovka/ when the variable is unset, empty or not an absolute
+// path, as the XDG base directory rules say; empty without a home folder.
+static std::string UserConfigFolder() {
+  const char *config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/')
+    return std::string(config) + "/ranovka/";
+  const char *home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/')
+    return std::string();
+  return std::string(home) + "/.config/ranovka/";
+}
+
+// Opens name and takes the shared lock; see OpenSharedRead().
+static bool OpenLocked(const char *name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
@@ -107,6 +122,18 @@ bool OpenSharedRead(const char *name) {
   }
   OpenFile = fd;
   return true;
+}
+
+bool OpenSharedRead(const char *name) {
+  // A desktop starts its login and menu entries in the home folder, and
+  // its user keeps the program's file in the configuration folder: when
+  // the current folder holds no regular file of the name, that one is
+  // read.  One that is there but cannot be opened is not passed over.
+  struct stat status;
+  if (stat(name, &status) == 0 && S_ISREG(status.st_mode))
+    return OpenLocked(name);
+  const std::string folder = UserConfigFolder();
+  return !folder.empty() && OpenLocked((folder + name).c_str());
 }
 
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {

@@ -38,9 +38,11 @@ def configure(source, build, *options):
 
 
 def run(program, folder, *args):
+    # The folder is also the configuration folder, with no ranovka/ in it:
+    # the user's own reminders (~/.config/ranovka/DIAR.TXT) stay out.
     done = subprocess.run([program, *args], cwd=folder, stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=30,
-                          env=dict(os.environ, LC_ALL='C.UTF-8'))
+                          env=dict(os.environ, LC_ALL='C.UTF-8', XDG_CONFIG_HOME=folder))
     return done.stdout.decode('utf-8', 'replace'), done.returncode
 
 
