@@ -1,5 +1,6 @@
-// The usage and the version of the terminal program.  Like every box,
-// they are Windows-1250 text, printed in the terminal's character set.
+// The usage and the version of the Linux programs, terminal and desktop.
+// Like every box, they are Windows-1250 text, printed in the terminal's
+// character set.
 #include "options.h"
 
 #include "../editions/editions.h"
@@ -39,7 +40,7 @@ static std::string UsageText() {
 
   text += Row("+", "oba texty dne v jednom okénku: " + name + " 24.12." + year + " +");
   text += Row("@OKNO", "okno, kterému okénka patří (@1234, šestnáctkově @$4D2);");
-  text += Row("", "v terminálu se jen předá vydání jiného roku");
+  text += Row("", "na Linuxu se jen předá vydání jiného roku");
   text += Row("-h, --help", "tato nápověda");
   text += Row("--version", "název programu, rok vydání a verze");
   text += "\n";

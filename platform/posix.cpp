@@ -60,7 +60,7 @@ std::string ProgramFileName(const std::string &base) {
   for (char &c : name)
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  return name + ProgramFileSuffix;
 }
 
 uint32_t FindShellWindow() { return 0; }
@@ -84,13 +84,6 @@ bool StartProgram(const std::string &path, const std::string &paramText) {
   argv.push_back(nullptr);
   pid_t pid;
   return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
-}
-
-bool OpenAddress(const std::string &address) {
-  char opener[] = "xdg-open";
-  char *argv[] = {opener, const_cast<char *>(address.c_str()), nullptr};
-  pid_t pid;
-  return posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0;
 }
 
 // Where the user keeps the program's files: $XDG_CONFIG_HOME/ranovka/, or

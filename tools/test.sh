@@ -15,6 +15,12 @@ cmake --preset native -DRV3_TESTS=ON
 cmake --build --preset native
 ctest --preset native -j"$(nproc)"
 
+# The desktop editions under Xvfb, their dialogs answered through the
+# accessibility bus, the helper of the menu entry and the entries.
+cmake --preset desktop
+cmake --build --preset desktop
+ctest --preset desktop -j"$(nproc)"
+
 # Bad input: the unit and stress tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a bounded time
 # (RV3_FUZZ_SECONDS, 20 s) from its seed corpus in tests/fuzz/corpus.
