@@ -5,10 +5,11 @@ Usage: check_texts.py DATA_DIR   (a year's folder, such as texts/data/2003)
 
 Checks the months present (a missing month file is skipped with a note):
 the generator's parse, chapter and verse numbers within the Czech
-numbering, no verse used twice in the year, the average length, the share
-of texts that repeat a verse of another year's edition (the folders
-beside DATA_DIR named by a year), and, once all twelve months are there,
-the variety of books and the share of lead-ins.  Faults go to stderr as
+numbering, no verse used twice in the year, the average length of the
+year and of each quarter whose months are all there, the share of texts
+that repeat a verse of any other year's edition (the folders beside
+DATA_DIR named by a year, counted together), and, once all twelve months
+are there, the variety of books and the share of lead-ins.  Faults go to stderr as
 FILE:LINE: message, exit status 1.
 """
 
@@ -51,11 +52,13 @@ def other_editions(data_dir):
             and os.path.isdir(os.path.join(parent, name))]
 
 
-def shared_with(texts, folder):
-    """The texts that cite a verse that the edition in folder cites too.
+def shared_with(texts, folders):
+    """The texts that cite a verse that one of the editions in folders
+    cites too; a text that shares with two of them counts once.
 
-    That edition's own faults are its own check's business."""
+    Those editions' own faults are their own check's business."""
     verses = {(osis(t.book), t.chapter, v)
+              for folder in folders
               for t in gen_table.read_year(folder, skip_missing=True)[0]
               for v in t.verses}
     return [t for t in texts
@@ -116,14 +119,26 @@ def check(data_dir):
         f'OT books {len(ot_books)}/39, NT books {len(nt_books)}/27, '
         f'psalms {psalms:.0%} of SZ, lead-ins {lead_ins:.1%}',
     ]
-    for folder in other_editions(data_dir):
-        shared = shared_with(texts, folder)
-        year = os.path.basename(folder)
-        summary.append(f'texts sharing a verse with {year}: {len(shared)} of '
+    for month in range(1, 13, 3):
+        quarter = [len(gen_table.encode_text(t)) for t in texts
+                   if month <= t.month < month + 3]
+        if all(m in present for m in range(month, month + 3)):
+            q_average = sum(quarter) / len(quarter)
+            summary.append(f'months {month:02d}-{month + 2:02d}: average '
+                           f'length {q_average:.1f} bytes')
+            if not AVERAGE_BYTES[0] <= q_average <= AVERAGE_BYTES[1]:
+                faults.append(f'{where}: months {month:02d}-{month + 2:02d} '
+                              f'average {q_average:.1f} bytes, not within '
+                              f'{AVERAGE_BYTES[0]}..{AVERAGE_BYTES[1]}')
+    others = other_editions(data_dir)
+    if others:
+        shared = shared_with(texts, others)
+        years = ' and '.join(os.path.basename(f) for f in others)
+        summary.append(f'texts sharing a verse with {years}: {len(shared)} of '
                        f'{len(texts)} ({len(shared) / len(texts):.1%})')
         if len(shared) > SHARED_SHARE * len(texts):
             faults.append(f'{where}: {len(shared)} texts share a verse with '
-                          f'the edition of {year}, at most '
+                          f'the editions of {years}, at most '
                           f'{SHARED_SHARE:.0%} wanted')
     return faults, notes, summary
 

@@ -37,24 +37,48 @@ class CheckTest(Folder):
         return status, err.getvalue().splitlines(), out.getvalue()
 
     def test_other_editions(self):
-        # 2003 is a whole fixture year; 2027's January repeats its first
-        # `shared` texts and cites verses 2003 does not have in the rest.
+        # 2003 is a whole fixture year and 2027 a January of verses 2003
+        # lacks.  2028's January repeats the first `with_2003` texts of
+        # 2003, the next `with_2027` of 2027, and cites verses of its own
+        # in the rest: the shares add up, and a tenth of 62 is 6.
         write_year(self.dir)
-        other = os.path.join(os.path.dirname(self.dir), '2027')
-        os.mkdir(other)
-        for shared, faults in [(6, []), (7, ['7 texts share a verse with the edition of 2003'])]:
-            with self.subTest(shared=shared):
-                lines = write_year(other, months=[1])['01.txt']
-                for i in range(1 + shared, len(lines)):
-                    old = lines[i].decode()
-                    ref = f'(Ž 119,{100 + i})' if ' SZ ' in old else f'(L 22,{i})'
-                    lines[i] = (old[:old.rindex('(')] + ref).encode()
-                save(other, '01.txt', lines)
-                status, err, out = self.run_check(other)
+        root = os.path.dirname(self.dir)
+        year_2027, year_2028 = os.path.join(root, '2027'), os.path.join(root, '2028')
+
+        def cite(lines, first, last, sz, nz):
+            for i in range(first, last):
+                old = lines[i].decode()
+                ref = sz(i) if ' SZ ' in old else nz(i)
+                lines[i] = (old[:old.rindex('(')] + ref).encode()
+            return lines
+
+        def in_2027(i):
+            return f'(Ž 119,{100 + i})', f'(L 22,{i})'
+
+        os.mkdir(year_2027)
+        lines = write_year(year_2027, months=[1])['01.txt']
+        save(year_2027, '01.txt', cite(lines, 1, len(lines), lambda i: in_2027(i)[0],
+                                       lambda i: in_2027(i)[1]))
+        os.mkdir(year_2028)
+        cases = [  # (texts shared with 2003, with 2027, fault expected)
+            (6, 0, None),
+            (3, 3, None),
+            (0, 7, '7 texts share a verse with the editions of 2003 and 2027'),
+            (3, 4, '7 texts share a verse with the editions of 2003 and 2027'),
+        ]
+        for with_2003, with_2027, fault in cases:
+            with self.subTest(with_2003=with_2003, with_2027=with_2027):
+                lines = write_year(year_2028, months=[1])['01.txt']
+                both = 1 + with_2003 + with_2027
+                cite(lines, 1 + with_2003, both, lambda i: in_2027(i)[0], lambda i: in_2027(i)[1])
+                cite(lines, both, len(lines), lambda i: f'(Ž 78,{i})', lambda i: f'(Mt 26,{i})')
+                save(year_2028, '01.txt', lines)
+                status, err, out = self.run_check(year_2028)
                 self.assertEqual([line.split(': ', 1)[1] for line in err if 'skipped' not in line],
-                                 [f + ', at most 10% wanted' for f in faults])
-                self.assertEqual(status, 1 if faults else 0)
-                self.assertIn(f'texts sharing a verse with 2003: {shared} of 62', out)
+                                 [fault + ', at most 10% wanted'] if fault else [])
+                self.assertEqual(status, 1 if fault else 0)
+                self.assertIn('texts sharing a verse with 2003 and 2027: '
+                              f'{with_2003 + with_2027} of 62', out)
 
     def test_verses(self):
         # January and February only.  The base texts cite verses 1-3 of
@@ -115,6 +139,22 @@ class CheckTest(Folder):
                     self.assertTrue(fault.startswith(where + fragment), fault)
                 self.assertEqual(status, 1 if expected else 0)
                 self.assertIn('average length', out)
+
+    def test_quarter_length(self):
+        # Every text padded to a length: a year of 125 bytes on average
+        # whose second quarter alone stands at 140.
+        files = write_year(self.dir)
+        for name, lines in files.items():
+            size = 140 if name in ('04.txt', '05.txt', '06.txt') else 120
+            for i, line in enumerate(lines[1:], 1):
+                head, ref = line.rsplit(b' (', 1)
+                pad = size - len(line.decode().split(' ', 2)[2].encode('cp1250'))
+                lines[i] = head + b' ' + b'a' * (pad - 1) + b' (' + ref
+            save(self.dir, name, lines)
+        status, err, out = self.run_check()
+        self.assertEqual(err, [f'{self.dir}:0: months 04-06 average 140.0 bytes, not within 90..130'])
+        self.assertEqual(status, 1)
+        self.assertIn('months 07-09: average length 120.0 bytes', out)
 
 
 if __name__ == '__main__':
