@@ -1,5 +1,6 @@
-// The usage and the version of the terminal program.  Like every box,
-// they are Windows-1250 text, printed in the terminal's character set.
+// The usage and the version of the Linux programs, terminal and desktop.
+// Like every box, they are Windows-1250 text, printed in the terminal's
+// character set.
 #include "options.h"
 
 #include "../editions/editions.h"
@@ -39,13 +40,14 @@ static std::string UsageText() {
 
   text += Row("+", "oba texty dne v jednom okénku: " + name + " 24.12." + year + " +");
   text += Row("@OKNO", "okno, kterému okénka patří (@1234, šestnáctkově @$4D2);");
-  text += Row("", "v terminálu se jen předá vydání jiného roku");
+  text += Row("", "na Linuxu se jen předá vydání jiného roku");
   text += Row("-h, --help", "tato nápověda");
   text += Row("--version", "název programu, rok vydání a verze");
   text += "\n";
 
-  text += "Připomínky: soubor DIAR.TXT v aktuálním adresáři (Windows-1250, UTF-8\n"
-          "nebo UTF-16).  Každý řádek, který se k danému dni hodí, se ukáže zvlášť:\n";
+  text += "Připomínky: soubor DIAR.TXT v aktuálním adresáři, a když tam takový není,\n"
+          "~/.config/ranovka/DIAR.TXT ($XDG_CONFIG_HOME/ranovka); Windows-1250, UTF-8\n"
+          "nebo UTF-16.  Každý řádek, který se k danému dni hodí, se ukáže zvlášť:\n";
   text += Row("PO Vynést koš", "každé pondělí (NE PO UT ST CT PA SO, též ÚT a ČT);");
   text += Row("", "u jiného data podle dnešního dne v týdnu");
   text += Row("15 Zaplatit nájem", "15. den každého měsíce");

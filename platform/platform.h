@@ -3,8 +3,10 @@
 // The program's logic calls only these functions, and this layer knows
 // none of its rules: it includes nothing outside platform/.  The build
 // picks one implementation at link time: win32.cpp for RV3.EXE;
-// posix.cpp (files, clock, processes) with terminal.cpp (boxes printed)
-// for the terminal program rv3; the unit tests' double.  No function
+// posix.cpp (files, clock, processes) with terminal.cpp (standard output)
+// and terminal_boxes.cpp (boxes printed) for the terminal program rv3, or
+// with gtk.cpp (boxes as GTK dialogs) for the desktop program rv3-gtk;
+// the unit tests' double.  No function
 // throws; failures come back as return values, in the Windows codes
 // below whatever the system.
 #pragma once
@@ -60,7 +62,8 @@ bool CommandLine(std::string &line, std::vector<std::string> &arguments);
 bool ProgramPath(std::string &path);
 
 // The name under which this system keeps the program file of base name
-// base ("RV4"): "RV4.EXE" on Windows, "rv4" on a POSIX system.
+// base ("RV4"): "RV4.EXE" on Windows, "rv4" on a POSIX system's terminal,
+// "rv4-gtk" on its desktop.
 std::string ProgramFileName(const std::string &base);
 
 // The desktop shell window (class "Progman"), or 0 where there is none.
@@ -87,7 +90,10 @@ bool OpenAddress(const std::string &address);
 
 // The one file the program reads: opened for reading, sharing reading but
 // not writing with other programs.  False when it cannot be opened, and
-// for a directory, which Windows does not open as a file.
+// for a directory, which Windows does not open as a file.  A POSIX system
+// looks in the current folder and, when that holds no regular file of
+// the name, in the user's folder for the program, $XDG_CONFIG_HOME/ranovka
+// (~/.config/ranovka).
 bool OpenSharedRead(const char *name);
 
 // Windows error codes (winerror.h) that the program tells apart.  The

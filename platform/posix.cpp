@@ -8,6 +8,7 @@
 #include "posix_errors.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -59,7 +60,7 @@ std::string ProgramFileName(const std::string &base) {
   for (char &c : name)
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  return name + ProgramFileSuffix;
 }
 
 uint32_t FindShellWindow() { return 0; }
@@ -85,14 +86,21 @@ bool StartProgram(const std::string &path, const std::string &paramText) {
   return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
 }
 
-bool OpenAddress(const std::string &address) {
-  char opener[] = "xdg-open";
-  char *argv[] = {opener, const_cast<char *>(address.c_str()), nullptr};
-  pid_t pid;
-  return posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0;
+// Where the user keeps the program's files: $XDG_CONFIG_HOME/ranovka/, or
+// ~/.config/ranovka/ when the variable is unset, empty or not an absolute
+// path, as the XDG base directory rules say; empty without a home folder.
+static std::string UserConfigFolder() {
+  const char *config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/')
+    return std::string(config) + "/ranovka/";
+  const char *home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/')
+    return std::string();
+  return std::string(home) + "/.config/ranovka/";
 }
 
-bool OpenSharedRead(const char *name) {
+// Opens name and takes the shared lock; see OpenSharedRead().
+static bool OpenLocked(const char *name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
@@ -107,6 +115,18 @@ bool OpenSharedRead(const char *name) {
   }
   OpenFile = fd;
   return true;
+}
+
+bool OpenSharedRead(const char *name) {
+  // A desktop starts its login and menu entries in the home folder, and
+  // its user keeps the program's file in the configuration folder: when
+  // the current folder holds no regular file of the name, that one is
+  // read.  One that is there but cannot be opened is not passed over.
+  struct stat status;
+  if (stat(name, &status) == 0 && S_ISREG(status.st_mode))
+    return OpenLocked(name);
+  const std::string folder = UserConfigFolder();
+  return !folder.empty() && OpenLocked((folder + name).c_str());
 }
 
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {

@@ -1,8 +1,19 @@
-// What the two halves of a POSIX platform share: posix.cpp, the services
-// every POSIX build uses alike (files, clock, processes), and the half
-// that shows the boxes (terminal.cpp for the terminal program).
+// What the parts of a POSIX platform share: posix.cpp, the services every
+// POSIX build uses alike (files, clock, processes); terminal.cpp, the
+// standard output of the terminal it is started from; and the part that
+// shows the boxes, terminal_boxes.cpp for the terminal program rv3 and
+// gtk.cpp for the desktop program rv3-gtk.
 #pragma once
 
 // Keeps the argument vector that main() was given, for CommandLine().
-// Called by the box half's PlatformStart().
+// Called by PlatformStart() (terminal.cpp).
 void KeepArguments(int argc, char **argv);
+
+// Writes out what standard output holds, noting a failure for
+// PlatformEnd() (terminal.cpp).
+void FlushOutput();
+
+// What the box part puts after the name of a program file ("rv4"), so
+// that each build finds its own kind of edition: "" for the terminal's
+// rv4, "-gtk" for the desktop's rv4-gtk.
+extern const char ProgramFileSuffix[];

@@ -1,6 +1,7 @@
-// The terminal program's boxes: each is printed on standard output, a
-// Yes/No box asks on the terminal.  The rest of the platform is
-// posix.cpp's.
+// The terminal that a POSIX program is started from: its standard output,
+// in the terminal's character set, where the terminal program prints its
+// boxes (terminal_boxes.cpp) and every POSIX program the texts of its
+// options; a failure to write it, told on standard error at the end.
 #include "terminal.h"
 #include "platform.h"
 #include "posix.h"
@@ -120,7 +121,7 @@ void PrintText(const std::string &text) {
     iconv_close(cd);
 }
 
-static void FlushOutput() {
+void FlushOutput() {
   if (std::fflush(stdout) != 0 && OutputError == 0)
     OutputError = errno;
 }
@@ -140,30 +141,6 @@ static bool OutputWritten() {
 int PlatformEnd() {
   const int OutputFailedStatus = 1;
   return OutputWritten() ? 0 : OutputFailedStatus;
-}
-
-int ShowBox(uint32_t, const std::string &text, const std::string &caption,
-            unsigned style) {
-  PrintText(caption);
-  std::fputc('\n', stdout);
-  PrintText(text);
-  std::fputs("\n\n", stdout);
-  FlushOutput();
-  if (style != BoxQuestionYesNo)
-    return AnswerOk;
-  if (!isatty(STDIN_FILENO))
-    return AnswerNo; // nobody there to answer
-  for (;;) {
-    PrintText("[a = ano, n = ne] ");
-    FlushOutput();
-    char answer[64];
-    if (std::fgets(answer, sizeof answer, stdin) == nullptr)
-      return AnswerNo;
-    if (answer[0] == 'a' || answer[0] == 'A')
-      return AnswerYes;
-    if (answer[0] == 'n' || answer[0] == 'N')
-      return AnswerNo;
-  }
 }
 
 void EndProcess(int status) {

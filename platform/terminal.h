@@ -1,6 +1,7 @@
-// What the terminal build offers beyond platform.h: its standard output,
-// where it prints its boxes (terminal.cpp).  The terminal program's own
-// options (app/options.h) print their texts through it.
+// What a POSIX build offers beyond platform.h: the standard output of the
+// terminal it is started from (terminal.cpp), where the terminal program
+// prints its boxes.  The programs' own options (app/options.h) print their
+// texts through it, on the desktop too.
 #pragma once
 
 #include <string>

@@ -1,34 +1,44 @@
-# What the terminal build installs besides its programs, which is what
-# the Debian package holds (tools/deb.sh packs an install to /usr):
+# What the Linux build installs besides its programs, in the install
+# component "terminal" with them, which the Debian package ranovka holds
+# (debian/rules; cmake/desktop.cmake has the component "desktop"):
 #
 #   share/man/man1/rv3.1, share/man/cs/man1/rv3.1   the manual page, English and Czech
 #   share/man/.../rv27.1 -> rv3.1                   the same page for every other edition
-#   share/doc/ranovka/copyright
+#   share/doc/ranovka/NAVOD.TXT                     the user guide in Czech, UTF-8
 #   share/doc/ranovka/examples/DIAR.TXT             the commented sample reminder file
 #
-# and, in the build tree, deb/control: the package's control file with
-# what CMake knows filled in (the version, the editions); tools/deb.sh
-# fills in what only the build shows.
+# and, in the build tree, deb/substvars: what the packages' control
+# fields take from the build (debian/control), the home page and the
+# editions.
 
 include(GNUInstallDirs)
 set(RV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/ranovka)
-set(RV_DEB_MAINTAINER "Sdružení přátel Ranovky <ranovka@example.org>" CACHE STRING
-    "Maintainer of the Debian package: a name and an address in angle brackets")
+
+# debian/rules gives the version of debian/changelog, which must be the
+# program's: a new version of the program needs its changelog entry.
+if(DEFINED RV_DEB_VERSION AND NOT RV_DEB_VERSION STREQUAL RV_PRODUCT_VERSION)
+  message(FATAL_ERROR "debian/changelog is at version ${RV_DEB_VERSION}, the program "
+                      "(project(VERSION) in CMakeLists.txt) at ${RV_PRODUCT_VERSION}: "
+                      "add the changelog entry of ${RV_PRODUCT_VERSION} (dch -v)")
+endif()
 
 # One page serves all editions: they are one program with another year's
 # texts, which the page says.  The other editions' pages are links to it.
 # The pages carry the release's number, filled in here.
 configure_file(${CMAKE_SOURCE_DIR}/release/rv3.1.in ${CMAKE_BINARY_DIR}/rv3.1 @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/release/rv3.cs.1.in ${CMAKE_BINARY_DIR}/rv3.cs.1 @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/rv3.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/rv3.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT terminal)
 install(FILES ${CMAKE_BINARY_DIR}/rv3.cs.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man1
-        RENAME rv3.1)
+        RENAME rv3.1 COMPONENT terminal)
 set(editions)
+set(desktop_editions)
 set(links)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 foreach(year IN LISTS RV_EDITION_YEAR RV_MORE_EDITIONS)
   rv_edition_file_name(${year} name)
   list(APPEND editions "${name} (${year})")
+  list(APPEND desktop_editions "${name}-gtk (${year})")
   if(NOT name STREQUAL "rv3")
     file(CREATE_LINK rv3.1 ${CMAKE_BINARY_DIR}/man/${name}.1 SYMBOLIC)
     list(APPEND links ${CMAKE_BINARY_DIR}/man/${name}.1)
@@ -37,7 +47,7 @@ endforeach()
 # A link is installed as a link.
 if(links)
   foreach(folder man1 cs/man1)
-    install(FILES ${links} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder})
+    install(FILES ${links} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} COMPONENT terminal)
   endforeach()
 endif()
 
@@ -53,9 +63,14 @@ add_custom_command(
   COMMENT "Converting the sample DIAR.TXT to Windows-1250"
   VERBATIM)
 add_custom_target(sample_reminders ALL DEPENDS ${sample})
-install(FILES ${sample} DESTINATION ${RV_DOC_DIR}/examples)
-install(FILES ${CMAKE_SOURCE_DIR}/release/deb/copyright DESTINATION ${RV_DOC_DIR})
+install(FILES ${sample} DESTINATION ${RV_DOC_DIR}/examples COMPONENT terminal)
+# The guide of the Windows package, which tells the Linux packages too.
+configure_file(${CMAKE_SOURCE_DIR}/release/navod.txt.in ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT DESTINATION ${RV_DOC_DIR} COMPONENT terminal)
 
-list(JOIN editions ", " RV_DEB_EDITIONS)
-configure_file(${CMAKE_SOURCE_DIR}/release/deb/control.in ${CMAKE_BINARY_DIR}/deb/control
-               @ONLY)
+list(JOIN editions ", " editions)
+list(JOIN desktop_editions ", " desktop_editions)
+file(WRITE ${CMAKE_BINARY_DIR}/deb/substvars
+     "ranovka:HomePage=${RV3_HOME_PAGE}\n"
+     "ranovka:Editions=${editions}\n"
+     "ranovka:DesktopEditions=${desktop_editions}\n")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the three release packages in build/release: what Windows users
+# Builds the four release packages in build/release: what Windows users
 # download, from a fresh build there, the ZIP ranovka-2003-<version>.zip
 # with RV3.EXE, NAVOD.TXT and DIAR.TXT and the installer
 # ranovka-setup-<version>.exe with the same files; and, through
-# tools/deb.sh, the Debian package of the terminal editions,
-# ranovka_<version>_<arch>.deb.  The edition of every other year whose
+# tools/deb.sh, the Debian packages of the terminal editions,
+# ranovka_<version>_<arch>.deb, and of the desktop editions,
+# ranovka-gtk_<version>_<arch>.deb.  The edition of every other year whose
 # texts are complete in texts/data goes in beside RV3.EXE
 # (ranovka-2003-2027-<version>.zip with RV27.EXE), and beside rv3.
 #
@@ -15,6 +16,7 @@
 # build stops while RV3_HOME_PAGE is the placeholder or any other address
 # under a name reserved for examples and tests (example.org, .test, ...),
 # unless --test-build says that the package is for the tests alone.
+# CMake refuses it (RV3_FOR_USERS), here and in tools/deb.sh's build.
 #
 # The packages are reproducible: the same commit gives the same bytes.
 # The ZIP's entries are dated at the commit's time (SOURCE_DATE_EPOCH),
@@ -22,7 +24,7 @@
 # goes in (see release/release.cmake).  With uncommitted changes the
 # packages are built all the same, from the working tree, and a warning
 # says that they are not the commit's.  Standard output gets the paths
-# of the three packages, one a line.
+# of the four packages, one a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,9 +42,11 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
        "this package is not that of commit $(git rev-parse --short HEAD)" >&2
 fi
 
-test_build=no
+for_users=ON
+test_build=()
 if [ "${1:-}" = --test-build ]; then
-  test_build=yes
+  for_users=OFF
+  test_build=(--test-build)
   shift
 fi
 
@@ -50,27 +54,9 @@ build=build/release
 rm -rf "$build"
 # What the tools say goes to standard error; standard output gets the
 # packages' paths alone, one a line.
-cmake --preset editions -B "$build" -DRV3_TESTS=OFF "$@" >&2
-
-# The home page the build took (build-facts.sh, written by CMake).
-# shellcheck source=/dev/null
-. "$build/build-facts.sh"
-home=$RV_HOME_PAGE
-host=${home#*://}
-host=${host%%/*}
-host=$(printf '%s' "${host%.}" | tr '[:upper:]' '[:lower:]')
-case ".$host" in
-  *.example | *.example.org | *.example.com | *.example.net | *.test | *.invalid | *.localhost)
-    if [ $test_build = no ]; then
-      echo "release: the home page $home is a placeholder, not the program's address;" \
-           "give it with -DRV3_HOME_PAGE=https://... (or --test-build for a package" \
-           "that only the tests use)" >&2
-      exit 1
-    fi
-    echo "release: test build: the home page is $home" >&2 ;;
-esac
+cmake --preset editions -B "$build" -DRV3_TESTS=OFF -DRV3_FOR_USERS=$for_users "$@" >&2
 
 cmake --build "$build" >&2
 cpack --config "$build/CPackConfig.cmake" -B "$build" >&2
 ls "$build"/ranovka-*.zip "$build"/ranovka-setup-*.exe
-tools/deb.sh "$@"
+tools/deb.sh "${test_build[@]}" "$@"

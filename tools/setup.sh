@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing rv3 and RV3.EXE needs on Debian 12.
+# Installs what building and testing rv3, rv3-gtk and RV3.EXE needs on
+# Debian 12.
 # Runs apt-get as root, or through sudo; installs only what is missing.
 #   setup.sh          everything: the terminal build, RV3.EXE, every test
 #   setup.sh native   only what building and running rv3 needs
@@ -13,8 +14,9 @@ if [ "${1:-all}" != native ]; then
     g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 xvfb xauth x11-utils fonts-wine imagemagick locales
     zip unzip valgrind hyperfine verse man-db nsis liblnk-utils
-    dpkg-dev lintian
+    dpkg-dev lintian debhelper
     python3-jinja2 python3-icalendar chromium chromium-driver python3-selenium
+    libgtk-3-dev pkgconf at-spi2-core python3-pyatspi dbus-daemon desktop-file-utils metacity
   )
 fi
 

@@ -38,9 +38,11 @@ def configure(source, build, *options):
 
 
 def run(program, folder, *args):
+    # The folder is also the configuration folder, with no ranovka/ in it:
+    # the user's own reminders (~/.config/ranovka/DIAR.TXT) stay out.
     done = subprocess.run([program, *args], cwd=folder, stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=30,
-                          env=dict(os.environ, LC_ALL='C.UTF-8'))
+                          env=dict(os.environ, LC_ALL='C.UTF-8', XDG_CONFIG_HOME=folder))
     return done.stdout.decode('utf-8', 'replace'), done.returncode
 
 
@@ -166,7 +168,16 @@ def check_year_being_written(source, work):
     return []
 
 
+def check_real_home_page_for_users(source, work):
+    """Packages for users take a home page under a name of the world."""
+    texts = os.path.join(work, 'texts')
+    done = configure(source, fresh(work, 'for-users'), f'-DRV_TEXT_FOLDERS={texts}',
+                     '-DRV3_FOR_USERS=ON', '-DRV3_HOME_PAGE=https://www.example.cz/ranovka/')
+    return [] if done.returncode == 0 else [f'status {done.returncode}, {done.stderr!r}']
+
+
 HOME_REFUSED = 'RV3_HOME_PAGE must be a plain http(s) address without fragment: '
+PLACEHOLDER = 'is a placeholder, not the program\'s address'
 
 CASES = {
     **{f'edition_{year}': edition_case(year) for year in YEARS},
@@ -196,6 +207,15 @@ CASES = {
                              ('quote', HOME + 'a"b'),
                              ('no_host', 'https:///ranovka'),
                              ('script', 'javascript:alert(1)')]},
+    # Packages for users (the release scripts without --test-build) refuse
+    # a home page under a name reserved for examples and tests, written
+    # in any case and with the final point of a full name.
+    **{f'refused_for_users_{what}': refused_case(('-DRV3_FOR_USERS=ON', *address),
+                                                 PLACEHOLDER)
+       for what, address in [('placeholder', ()),
+                             ('test_name', ('-DRV3_HOME_PAGE=https://Ranovka.TEST./',)),
+                             ('example_com', ('-DRV3_HOME_PAGE=http://www.example.com/a',))]},
+    'real_home_page_for_users': check_real_home_page_for_users,
 }
 
 

@@ -1,22 +1,27 @@
 #!/usr/bin/python3
-"""Checks the Debian package of the terminal editions as a Linux user
-gets it.
+"""Checks the two Debian packages as a Linux user gets them.
 
-Usage: check_deb.py DEB
+Usage: check_deb.py RANOVKA_DEB RANOVKA_GTK_DEB
 
-The control fields: the package's version is the one its programs give,
-the architecture this machine's, the dependencies computed (no
-placeholder left).  The files: exactly the programs of every year whose
-twelve month files are in texts/data, the manual page in English and in
-Czech with a link for each other edition, the copyright, the changelog
-and the sample DIAR.TXT in the bytes the program reads; all owned by
-root, with the modes Debian expects.  Then the package is installed
-into a scratch root with dpkg --root, beside the status of the packages
-it depends on copied from this machine, so that dpkg tests the
-dependencies; there each program names itself, man shows the pages in
-both languages, and the package is removed again without leftovers.
-apt must accept it (a simulated install), and lintian, when installed,
-must find no error.
+The control fields: each package's version is the one its programs
+give, the architecture this machine's, the dependencies computed (no
+placeholder left), ranovka-gtk depending on ranovka of its own version,
+and its login entry a conffile.  The files: exactly what each package
+must hold, for every year whose twelve month files are in texts/data:
+ranovka the terminal editions, the manual page in English and in Czech
+with a link for each other edition, the sample DIAR.TXT in the bytes the
+program reads, the guide; ranovka-gtk the desktop editions, their page and links
+likewise, the menu entries and the login entry, the icons, the helper of
+"Upravit připomínky" and its sample in UTF-8; each the copyright and
+the changelog; all owned by root, with the modes Debian expects, dated
+alike.  Then both are installed into a scratch root with dpkg --root,
+beside the status of the packages they depend on copied from this
+machine, so that dpkg tests the dependencies; there each program names
+itself, man shows every program's page in both languages, the entries
+pass desktop-file-validate and start programs that the package holds,
+the icons have their sizes; and the packages are purged again without
+leftovers.  apt must accept them (a simulated install), and lintian must
+find no error and no warning.
 
 Prints one line per fault and exits with status 1 when there is any.
 """
@@ -24,6 +29,7 @@ Prints one line per fault and exits with status 1 when there is any.
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -33,6 +39,9 @@ SOURCE = os.path.join(HERE, '..', '..')
 TEXT_FOLDERS = os.path.join(SOURCE, 'texts', 'data')
 sys.path.insert(0, os.path.join(HERE, '..'))
 from program_texts import edition_file_name  # noqa: E402
+ICON_SIZES = (16, 32, 64, 128)
+AUTOSTART = '/etc/xdg/autostart/ranovka.desktop'
+APPLICATIONS = './usr/share/applications/'
 
 faults = []
 
@@ -43,7 +52,8 @@ def fault(message):
 
 
 def editions():
-    """Year and program name of each edition the package must hold."""
+    """Year and terminal program name of each edition the packages must
+    hold, oldest first."""
     found = []
     for year in sorted(os.listdir(TEXT_FOLDERS)):
         folder = os.path.join(TEXT_FOLDERS, year)
@@ -57,33 +67,54 @@ def run(*command, **options):
     return subprocess.run(command, capture_output=True, text=True, **options)
 
 
-def expected_entries(names):
-    """Path -> (kind, mode, link target) of every entry the package holds."""
-    doc = './usr/share/doc/ranovka/'
-    entries = {}
-    for folder in ('./', './usr/', './usr/bin/', './usr/share/', './usr/share/doc/', doc,
-                   doc + 'examples/', './usr/share/man/', './usr/share/man/man1/',
-                   './usr/share/man/cs/', './usr/share/man/cs/man1/'):
-        entries[folder] = ('d', 'rwxr-xr-x', None)
-    for name in names:
-        entries[f'./usr/bin/{name}'] = ('-', 'rwxr-xr-x', None)
-    for page in ('./usr/share/man/man1/', './usr/share/man/cs/man1/'):
-        entries[page + 'rv3.1.gz'] = ('-', 'rw-r--r--', None)
-        for name in names:
-            if name != 'rv3':
-                entries[f'{page}{name}.1.gz'] = ('l', 'rwxrwxrwx', 'rv3.1.gz')
-    for file in ('copyright', 'changelog.gz', 'examples/DIAR.TXT'):
-        entries[doc + file] = ('-', 'rw-r--r--', None)
+def folders(*paths):
+    """Every folder on the way to each path (./usr/bin/rv3), as dpkg-deb
+    -c lists them."""
+    entries = {'./': ('d', 'rwxr-xr-x', None)}
+    for path in paths:
+        parts = path[2:].split('/')[:-1]
+        for i in range(1, len(parts) + 1):
+            entries['./' + '/'.join(parts[:i]) + '/'] = ('d', 'rwxr-xr-x', None)
     return entries
 
 
-def check_contents(deb, names):
+def expected_entries(package, names):
+    """Path -> (kind, mode, link target) of every entry of the package."""
+    doc = f'./usr/share/doc/{package}/'
+    pages = ('./usr/share/man/man1/', './usr/share/man/cs/man1/')
+    entries = {}
+    files = [doc + 'copyright', doc + 'changelog.gz']
+    links = {}
+    programs = []
+    if package == 'ranovka':
+        programs = [f'./usr/bin/{name}' for name in names]
+        files += [page + 'rv3.1.gz' for page in pages] + [doc + 'examples/DIAR.TXT',
+                                                           doc + 'NAVOD.TXT.gz']
+        links = {f'{page}{name}.1.gz': 'rv3.1.gz'
+                 for page in pages for name in names if name != 'rv3'}
+    else:
+        programs = [f'./usr/bin/{name}-gtk' for name in names]
+        programs.append('./usr/libexec/ranovka/edit-reminders')
+        files += [page + 'rv3-gtk.1.gz' for page in pages]
+        links = {f'{page}{name}-gtk.1.gz': 'rv3-gtk.1.gz'
+                 for page in pages for name in names if name != 'rv3'}
+        files += [APPLICATIONS + 'ranovka.desktop', APPLICATIONS + 'ranovka-reminders.desktop',
+                  '.' + AUTOSTART, './usr/share/ranovka/DIAR.TXT']
+        files += [f'./usr/share/icons/hicolor/{s}x{s}/apps/ranovka.png' for s in ICON_SIZES]
+    entries.update(folders(*programs, *files, *links))
+    entries.update({path: ('-', 'rwxr-xr-x', None) for path in programs})
+    entries.update({path: ('-', 'rw-r--r--', None) for path in files})
+    entries.update({path: ('l', 'rwxrwxrwx', target) for path, target in links.items()})
+    return entries
+
+
+def check_contents(deb, package, names):
     """The entries of dpkg-deb -c against the expected ones."""
     listing = run('dpkg-deb', '-c', deb)
     if listing.returncode != 0:
-        fault(f'dpkg-deb -c: {listing.stderr.strip()}')
+        fault(f'dpkg-deb -c {package}: {listing.stderr.strip()}')
         return
-    expected = expected_entries(names)
+    expected = expected_entries(package, names)
     seen = set()
     times = set()
     for line in listing.stdout.splitlines():
@@ -96,47 +127,75 @@ def check_contents(deb, names):
         seen.add(path)
         times.add(when)
         if owner != 'root/root':
-            fault(f'{path}: owned by {owner}, not root/root')
+            fault(f'{package}: {path}: owned by {owner}, not root/root')
         if path not in expected:
-            fault(f'{path}: not expected in the package')
+            fault(f'{package}: {path}: not expected in the package')
             continue
         kind, want_mode, want_target = expected[path]
         if (mode[0], mode[1:], target) != (kind, want_mode, want_target):
-            fault(f'{path}: {mode} -> {target}, expected {kind}{want_mode} -> {want_target}')
+            fault(f'{package}: {path}: {mode} -> {target}, '
+                  f'expected {kind}{want_mode} -> {want_target}')
     for path in sorted(set(expected) - seen):
-        fault(f'{path}: missing from the package')
+        fault(f'{package}: {path}: missing from the package')
     if len(times) > 1:
-        fault(f'entries of different times, not all the commit\'s: {sorted(times)}')
+        fault(f'{package}: entries of different times, not all the commit\'s: {sorted(times)}')
 
 
-def check_control(deb, arch):
+def check_control(deb, package, arch):
     """The control fields; returns them."""
     shown = run('dpkg-deb', '-f', deb)
     if shown.returncode != 0:
-        fault(f'dpkg-deb -f: {shown.stderr.strip()}')
+        fault(f'dpkg-deb -f {package}: {shown.stderr.strip()}')
         return {}
     fields = dict(re.findall(r'^([A-Za-z-]+): (.*)$', shown.stdout, re.M))
     if '${' in shown.stdout:
-        fault(f'a placeholder left in the control file:\n{shown.stdout}')
-    for name, want in (('Package', 'ranovka'), ('Architecture', arch)):
+        fault(f'{package}: a placeholder left in the control file:\n{shown.stdout}')
+    for name, want in (('Package', package), ('Architecture', arch)):
         if fields.get(name) != want:
-            fault(f'{name}: {fields.get(name)!r}, expected {want!r}')
-    if not re.match(r'libc6 \(>= [0-9.]+\)', fields.get('Depends', '')):
-        fault(f'Depends: {fields.get("Depends")!r}, not a computed libc6 version')
+            fault(f'{package}: {name}: {fields.get(name)!r}, expected {want!r}')
+    depends = fields.get('Depends', '')
+    if not re.search(r'(^|, )libc6 \(>= [0-9.]+\)', depends):
+        fault(f'{package}: Depends: {depends!r}, not a computed libc6 version')
+    if package == 'ranovka-gtk':
+        for want in (r'libgtk-3-0 \(>= [0-9.]+\)',
+                     r'ranovka \(= ' + re.escape(fields.get('Version', '?')) + r'\)',
+                     r'xdg-utils'):
+            if not re.search(r'(^|, )' + want + r'(,|$)', depends):
+                fault(f'{package}: Depends: {depends!r} lacks {want}')
     if not fields.get('Installed-Size', '').isdigit():
-        fault(f'Installed-Size: {fields.get("Installed-Size")!r}')
+        fault(f'{package}: Installed-Size: {fields.get("Installed-Size")!r}')
     return fields
 
 
-def scratch_root(folder, depends, arch):
+def check_conffiles(deb, package):
+    folder = tempfile.mkdtemp(prefix='rv3-deb-control-')
+    try:
+        subprocess.run(['dpkg-deb', '-e', deb, folder], check=True)
+        path = os.path.join(folder, 'conffiles')
+        conffiles = open(path).read().split() if os.path.exists(path) else []
+        want = [AUTOSTART] if package == 'ranovka-gtk' else []
+        if conffiles != want:
+            fault(f'{package}: conffiles {conffiles}, expected {want}')
+        scripts = [name for name in ('preinst', 'postinst', 'prerm', 'postrm')
+                   if os.path.exists(os.path.join(folder, name))]
+        if scripts:
+            fault(f'{package}: maintainer scripts {scripts}, expected none')
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def scratch_root(folder, packages, arch):
     """A dpkg database in folder whose status holds this machine's
-    packages that the package depends on, and nothing else."""
+    packages that the packages depend on, and nothing else."""
     admin = os.path.join(folder, 'var', 'lib', 'dpkg')
     for sub in ('info', 'updates', 'triggers'):
         os.makedirs(os.path.join(admin, sub))
+    names = set()
+    for fields in packages.values():
+        for alternative in fields.get('Depends', '').split(','):
+            names.add(alternative.split('|')[0].split('(')[0].strip())
     stanzas = []
-    for alternative in depends.split(','):
-        name = alternative.split('|')[0].split('(')[0].strip()
+    for name in sorted(names - set(packages)):
         status = run('dpkg-query', '-s', f'{name}:{arch}')
         if status.returncode != 0:
             status = run('dpkg-query', '-s', name)
@@ -146,24 +205,43 @@ def scratch_root(folder, depends, arch):
     return folder
 
 
-def check_installed(deb, fields, names, arch):
-    """Installs the package into a scratch root, checks it there, and
-    removes it."""
+def png_size(path):
+    with open(path, 'rb') as f:
+        head = f.read(24)
+    if head[:8] != b'\x89PNG\r\n\x1a\n':
+        return None
+    return struct.unpack('>II', head[16:24])
+
+
+def desktop_exec(path):
+    with open(path, encoding='utf-8') as f:
+        found = re.search(r'^Exec=(\S+)', f.read(), re.M)
+    return found.group(1) if found else None
+
+
+def check_installed(debs, packages, arch):
+    """Installs the packages into a scratch root, checks them there, and
+    purges them."""
     folder = tempfile.mkdtemp(prefix='rv3-deb-')
     try:
-        root = scratch_root(folder, fields.get('Depends', ''), arch)
+        root = scratch_root(folder, packages, arch)
         # The machine's path-exclude settings (a slim image drops manual
         # pages) are undone for the scratch root.
         dpkg = ['dpkg', f'--root={root}', f'--log={root}/dpkg.log', '--path-include=*']
-        done = run(*dpkg, '-i', deb)
+        done = run(*dpkg, '-i', *debs)
         if done.returncode != 0:
             fault(f'dpkg --root -i: status {done.returncode}: {done.stdout + done.stderr}')
             return
+        version = packages['ranovka'].get('Version')
+        names = []
         for year, name in editions():
-            program = os.path.join(root, 'usr', 'bin', name)
-            out = run(program, '--version', stdin=subprocess.DEVNULL).stdout
-            if out != f'{name} (Ranovka {year}) {fields.get("Version")}\n':
-                fault(f'installed {name} --version: {out!r}, not version {fields.get("Version")}')
+            for program in (name, name + '-gtk'):
+                names.append(program)
+                path = os.path.join(root, 'usr', 'bin', program)
+                out = run(path, '--version', stdin=subprocess.DEVNULL,
+                          env=dict(os.environ, DISPLAY='', WAYLAND_DISPLAY='')).stdout
+                if out != f'{program} (Ranovka {year}) {version}\n':
+                    fault(f'installed {program} --version: {out!r}, not version {version}')
         for name in names:
             for locale, heading in (('C.UTF-8', 'NAME'), ('cs_CZ.UTF-8', 'JMÉNO')):
                 page = run('man', '--warnings', name,
@@ -172,49 +250,79 @@ def check_installed(deb, fields, names, arch):
                 if page.stdout.split('\n')[2:3] != [heading] or page.stderr:
                     fault(f'installed man {name} under {locale}: {page.stderr.strip()} '
                           f'{page.stdout[:160]!r}')
+
+        entries = [os.path.join(root, APPLICATIONS, name)
+                   for name in ('ranovka.desktop', 'ranovka-reminders.desktop')]
+        entries.append(root + AUTOSTART)
+        checked = run('desktop-file-validate', *entries)
+        if checked.returncode != 0 or checked.stdout or checked.stderr:
+            fault(f'desktop-file-validate: {checked.stdout}{checked.stderr}')
+        newest = '/usr/bin/' + editions()[-1][1] + '-gtk'
+        for entry, want in zip(entries, (newest, '/usr/libexec/ranovka/edit-reminders',
+                                         newest)):
+            command = desktop_exec(entry)
+            if command != want or not os.access(root + command, os.X_OK):
+                fault(f'{entry}: starts {command}, expected {want} of the package')
+        for size in ICON_SIZES:
+            icon = os.path.join(root, f'usr/share/icons/hicolor/{size}x{size}/apps/ranovka.png')
+            if png_size(icon) != (size, size):
+                fault(f'{icon}: {png_size(icon)}, not a PNG of {size} x {size}')
+
         sample = os.path.join(folder, 'DIAR.TXT')
         subprocess.run([sys.executable, os.path.join(SOURCE, 'release', 'cp1250.py'),
                         os.path.join(SOURCE, 'release', 'diar.txt'), sample], check=True)
-        installed = os.path.join(root, 'usr', 'share', 'doc', 'ranovka', 'examples', 'DIAR.TXT')
-        with open(sample, 'rb') as a, open(installed, 'rb') as b:
-            if a.read() != b.read():
-                fault('examples/DIAR.TXT: not the Windows-1250 bytes of release/diar.txt')
-        done = run(*dpkg, '-r', 'ranovka')
-        left = [os.path.join(d, f) for d, _, fs in os.walk(os.path.join(root, 'usr')) for f in fs]
+        for installed, source, what in (
+                ('usr/share/doc/ranovka/examples/DIAR.TXT', sample,
+                 'the Windows-1250 bytes of release/diar.txt'),
+                ('usr/share/ranovka/DIAR.TXT', os.path.join(SOURCE, 'release', 'diar.txt'),
+                 'release/diar.txt in UTF-8')):
+            with open(source, 'rb') as a, open(os.path.join(root, installed), 'rb') as b:
+                if a.read() != b.read():
+                    fault(f'{installed}: not {what}')
+
+        done = run(*dpkg, '--purge', 'ranovka-gtk', 'ranovka')
+        left = [os.path.join(d, f) for top in ('usr', 'etc')
+                for d, _, fs in os.walk(os.path.join(root, top)) for f in fs]
         if done.returncode != 0 or left:
-            fault(f'dpkg --root -r: status {done.returncode}, left {left}: {done.stderr}')
+            fault(f'dpkg --root --purge: status {done.returncode}, left {left}: {done.stderr}')
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    deb = os.path.abspath(argv[1])
+    debs = {'ranovka': os.path.abspath(argv[1]), 'ranovka-gtk': os.path.abspath(argv[2])}
     arch = run('dpkg', '--print-architecture').stdout.strip()
     names = [name for _, name in editions()]
 
-    fields = check_control(deb, arch)
-    version = fields.get('Version', '')
-    if os.path.basename(deb) != f'ranovka_{version}_{arch}.deb':
-        fault(f'{os.path.basename(deb)}: not named ranovka_{version}_{arch}.deb')
-    check_contents(deb, names)
-    check_installed(deb, fields, names, arch)
+    packages = {}
+    for package, deb in debs.items():
+        fields = packages[package] = check_control(deb, package, arch)
+        version = fields.get('Version', '')
+        if os.path.basename(deb) != f'{package}_{version}_{arch}.deb':
+            fault(f'{os.path.basename(deb)}: not named {package}_{version}_{arch}.deb')
+        check_contents(deb, package, names)
+        check_conffiles(deb, package)
+    if packages['ranovka'].get('Version') != packages['ranovka-gtk'].get('Version'):
+        fault(f'versions {packages["ranovka"].get("Version")} and '
+              f'{packages["ranovka-gtk"].get("Version")} differ')
+    check_installed(list(debs.values()), packages, arch)
 
-    simulated = run('apt-get', 'install', '--simulate', deb)
-    if simulated.returncode != 0 or f'Inst ranovka ({version} ' not in simulated.stdout:
+    version = packages['ranovka'].get('Version')
+    simulated = run('apt-get', 'install', '--simulate', *debs.values())
+    if simulated.returncode != 0 or any(f'Inst {package} ({version} ' not in simulated.stdout
+                                        for package in debs):
         fault(f'apt-get install --simulate: {simulated.stdout + simulated.stderr}')
 
-    if shutil.which('lintian') is None:
-        print('lintian: not installed (tools/setup.sh installs it), not run')
-    else:
-        linted = run('lintian', '--fail-on', 'error', deb)
-        print(linted.stdout, end='')
-        if linted.returncode != 0:
-            fault(f'lintian found errors (status {linted.returncode}): {linted.stderr.strip()}')
+    linted = run('lintian', '--fail-on', 'error,warning', *debs.values())
+    print(linted.stdout, end='')
+    if linted.returncode != 0 or re.search(r'^[EW]: ', linted.stdout, re.M):
+        fault(f'lintian found errors or warnings (status {linted.returncode}): '
+              f'{linted.stderr.strip()}')
 
-    print(f'{len(faults)} faults' if faults else 'check_deb: the package is as expected')
+    print(f'{len(faults)} faults' if faults else 'check_deb: the packages are as expected')
     return 1 if faults else 0
 
 

@@ -53,6 +53,7 @@ $(cat "$prefix/warnings")"
   rendered=$(tr -s '[:space:]' ' ' <<<"$rendered")
   # The release's number, filled in at the build, as the tests know it.
   for word in "$@" 'Neplatný parametr:' '[uzel na kapesníku]' DIAR.TXT --help --version \
+    '.config/ranovka/DIAR.TXT' \
     'Ranovka 2003 1.11'; do
     grep -qF -- "$word" <<<"$rendered" || fail "man rv3 under $locale lacks \"$word\""
   done

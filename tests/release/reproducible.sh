@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release packages twice, each time from a fresh clone of the
 # repository's HEAD, and checks that every program (RV3.EXE and the other
-# editions), the ZIP, the installer and the Debian package come out as
+# editions), the ZIP, the installer and the two Debian packages come out as
 # the same bytes.  The two clones lie at paths of different lengths and
 # are built under a different umask and time zone, so that a build path,
 # a file mode or a local time that reached the package would show.  Only
@@ -35,7 +35,7 @@ build_in b-at-a-longer-path 077 Pacific/Kiritimati
 
 a=$work/a/build/release
 b=$work/b-at-a-longer-path/build/release
-for file in $(cd "$a" && ls -- *.EXE ranovka-*.zip ranovka-setup-*.exe ranovka_*.deb); do
+for file in $(cd "$a" && ls -- *.EXE ranovka-*.zip ranovka-setup-*.exe ranovka_*.deb ranovka-gtk_*.deb); do
   fa=$a/$file fb=$b/$file
   sha256sum "$fa" "$fb" | sed "s|$work/||"
   if ! cmp -s "$fa" "$fb"; then
@@ -47,9 +47,14 @@ done
 
 # Equal bytes from two paths could still hold a path cut to the same
 # length; the clones' common folder must not be in the program at all.
-if grep -qaF "$work" "$a"/*.EXE "$a"/ranovka-setup-*.exe ||
-  dpkg-deb --fsys-tarfile "$a"/ranovka_*.deb | grep -qaF "$work"; then
+# The packages' files are searched unpacked, and not through a pipe: grep
+# -q would leave at the first match, and the writer's broken pipe
+# (pipefail) would hide it.
+for deb in "$a"/ranovka_*.deb "$a"/ranovka-gtk_*.deb; do
+  dpkg-deb --fsys-tarfile "$deb" >"$work/$(basename "$deb").tar"
+done
+if grep -qaF "$work" "$a"/*.EXE "$a"/ranovka-setup-*.exe "$work"/*.deb.tar; then
   keep=yes
   fail "a program holds the build path $work (kept there)"
 fi
-echo "reproducible: the programs, the ZIP, the installer and the .deb of ${commit:0:7} are the same in both builds"
+echo "reproducible: the programs, the ZIP, the installer and the .deb packages of ${commit:0:7} are the same in both builds"

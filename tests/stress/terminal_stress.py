@@ -35,7 +35,9 @@ def run(rv3, peak_rss, folder, args, diar=None):
     elif os.path.exists(path):
         os.remove(path)
     out_path = os.path.join(folder, 'out')
-    env = dict(os.environ, LC_ALL='C.UTF-8')
+    # The folder is also the configuration folder, with no ranovka/ in it:
+    # the user's own reminders (~/.config/ranovka/DIAR.TXT) stay out.
+    env = dict(os.environ, LC_ALL='C.UTF-8', XDG_CONFIG_HOME=folder)
     with open(out_path, 'wb') as out:
         done = subprocess.run([peak_rss, rv3] + args, cwd=folder, env=env,
                               stdin=subprocess.DEVNULL, stdout=out,

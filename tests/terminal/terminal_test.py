@@ -35,7 +35,22 @@ def boxes(*pairs):
     return ''.join(f'{caption}\n{text}\n\n' for caption, text in pairs)
 
 
-def run_case(rv3, setup, args):
+def program_env(folder, **changes):
+    """The environment of a run in folder: a UTF-8 locale, and a home and a
+    configuration folder of the case's own, where the user's reminder
+    file of a Linux desktop (~/.config/ranovka/DIAR.TXT) is not; changes
+    set other variables, or with None unset them."""
+    env = dict(os.environ, LC_ALL='C.UTF-8', HOME=os.path.join(folder, 'home'),
+               XDG_CONFIG_HOME=os.path.join(folder, 'config'))
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+def run_case(rv3, setup, args, **changes):
     folder = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
         program = os.path.join(folder, 'rv3')
@@ -43,7 +58,7 @@ def run_case(rv3, setup, args):
         holder = setup(folder) if setup else None
         done = subprocess.run([program] + args, cwd=folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30,
-                              env=dict(os.environ, LC_ALL='C.UTF-8'))
+                              env=program_env(folder, **changes))
         if holder:
             holder.close()
         started = os.path.join(folder, 'started')
@@ -72,7 +87,7 @@ def run_unwritten(rv3, setup, args, close):
             done = subprocess.run([program] + args, cwd=folder, stdin=subprocess.DEVNULL,
                                   stdout=full, stderr=subprocess.PIPE, timeout=30,
                                   preexec_fn=(lambda: os.close(1)) if close else None,
-                                  env=dict(os.environ, LC_ALL='C.UTF-8'))
+                                  env=program_env(folder))
         return done.returncode, done.stderr.decode('utf-8', 'replace')
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -89,8 +104,7 @@ def ask_on_terminal(rv3, args, answer):
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(folder)
-            os.execve(program, [program] + args,
-                      dict(os.environ, LC_ALL='C.UTF-8', PATH=empty))
+            os.execve(program, [program] + args, program_env(folder, PATH=empty))
         out = b''
         sent = False
         while True:
@@ -113,10 +127,22 @@ def ask_on_terminal(rv3, args, answer):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def write_diar(text):
+def write_diar(text, where='.'):
+    """Writes DIAR.TXT into the folder where, under the case's folder."""
     def setup(folder):
-        with open(os.path.join(folder, 'DIAR.TXT'), 'wb') as f:
+        os.makedirs(os.path.join(folder, where), exist_ok=True)
+        with open(os.path.join(folder, where, 'DIAR.TXT'), 'wb') as f:
             f.write(text.encode('cp1250'))
+    return setup
+
+
+def set_up(*steps):
+    """The set-up of each step, in order; the last one's holder is kept."""
+    def setup(folder):
+        holder = None
+        for step in steps:
+            holder = step(folder) or holder
+        return holder
     return setup
 
 
@@ -224,7 +250,7 @@ HELP_SAYS = ['rv3 24.12.2003', 'rv3 24.12.', 'rv3 15 ', 'rv3 1.1.04', '+ ', '@OK
              '-h, --help', '--version', 'DIAR.TXT v aktuálním adresáři', 'Windows-1250',
              'PO Vynést koš', 'NE PO UT ST CT PA SO', '15 Zaplatit nájem', '15.3. Narozeniny',
              '15.3.2003 Zubař', '; poznámka', '„[uzel na kapesníku]“', 'rv pro rok 2001',
-             'rv27', 'https://ranovka.example.org/']
+             'rv27', 'https://ranovka.example.org/', '~/.config/ranovka/DIAR.TXT']
 
 
 def help_case(args):
@@ -259,11 +285,12 @@ def check_lost_version(rv3, texts):
     return []
 
 
-def output_case(setup, args, status, expected):
-    """A run whose output, exit status and empty standard error are known."""
+def output_case(setup, args, status, expected, **changes):
+    """A run whose output, exit status and empty standard error are known;
+    changes to its environment as program_env() takes them."""
     def check(rv3, texts):
         expect = expected(texts) if callable(expected) else expected
-        out, code, _, err = run_case(rv3, setup, args)
+        out, code, _, err = run_case(rv3, setup, args, **changes)
         if out != expect or code != status or err:
             return [f'status {code}, standard error {err!r}\n--- got\n{out}'
                     f'--- expected\n{expect}']
@@ -363,6 +390,30 @@ def cases():
                                                  (UNDATED, 'Call home'))),
         'file_locked_by_a_writer': output_case(locked_diar, ['20.3.2003'], 0, march20),
         'directory_named_diar_txt': output_case(diar_directory, ['20.3.2003'], 0, march20),
+        # Where the current folder holds no regular DIAR.TXT, the user's
+        # $XDG_CONFIG_HOME/ranovka/DIAR.TXT, or ~/.config/ranovka/DIAR.TXT
+        # when the variable is unset or no absolute path.
+        'reminders_of_the_user': output_case(
+            write_diar('Call home\n', 'config/ranovka'), ['20.3.2003'], 0,
+            lambda texts: march20(texts) + boxes((UNDATED, 'Call home'))),
+        'reminders_of_the_user_past_a_directory': output_case(
+            set_up(diar_directory, write_diar('Call home\n', 'config/ranovka')),
+            ['20.3.2003'], 0, lambda texts: march20(texts) + boxes((UNDATED, 'Call home'))),
+        'reminders_here_before_the_user_s': output_case(
+            set_up(write_diar('Here\n'), write_diar('There\n', 'config/ranovka')),
+            ['20.3.2003'], 0, lambda texts: march20(texts) + boxes((UNDATED, 'Here'))),
+        'reminders_here_locked_not_passed_over': output_case(
+            set_up(write_diar('There\n', 'config/ranovka'), locked_diar), ['20.3.2003'], 0,
+            march20),
+        'reminders_of_the_user_without_the_variable': output_case(
+            write_diar('Call home\n', 'home/.config/ranovka'), ['20.3.2003'], 0,
+            lambda texts: march20(texts) + boxes((UNDATED, 'Call home')),
+            XDG_CONFIG_HOME=None),
+        'reminders_of_the_user_relative_variable': output_case(
+            set_up(write_diar('Right\n', 'home/.config/ranovka'),
+                   write_diar('Wrong\n', 'config/ranovka')), ['20.3.2003'], 0,
+            lambda texts: march20(texts) + boxes((UNDATED, 'Right')),
+            XDG_CONFIG_HOME='config'),
         'no_edition_offer_then_reminders': output_case(
             write_diar('Call home\n'), ['1.1.2004'], 0,
             boxes((caption(), home), (UNDATED, 'Call home'))),

@@ -1,5 +1,6 @@
-// Entry point of the terminal program rv3: its own options (options.h),
-// which only the first parameter gives, and otherwise the run.
+// Entry point of the Linux programs, rv3 for the terminal and rv3-gtk for
+// the desktop: their own options (options.h), which only the first
+// parameter gives, and otherwise the run.
 #include "../platform/platform.h"
 #include "../platform/terminal.h"
 #include "cmdline.h"
