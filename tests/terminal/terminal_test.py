@@ -271,6 +271,20 @@ def output_case(setup, args, status, expected):
     return check
 
 
+def refused_case(args, year=None):
+    """A parameter that is refused: the invalid-parameter box on standard
+    error, nothing on standard output, status 2, and no edition started,
+    not even that of year when it lies beside the program."""
+    def check(rv3, texts):
+        out, status, started, err = run_case(rv3, edition_stub(year) if year else None, args)
+        expected = boxes((caption(), INVALID_PARAMETER + ' '.join(args)))
+        if out or status != 2 or err != expected or started is not None:
+            return [f'status {status}, output {out!r}, started with {started!r}\n'
+                    f'--- standard error\n{err}--- expected\n{expected}']
+        return []
+    return check
+
+
 def edition_case(args, record, year=2004):
     """The edition of year beside the program gets the parameters as they
     stood, one argument each, and the run ends without a box."""
@@ -337,21 +351,24 @@ def cases():
         'texts_of_a_given_day': output_case(None, ['20.3.2003'], 0, march20),
         'one_box': output_case(None, ['20.3.2003', '+'], 0, lambda texts: boxes(
             ('Tarvo 20.3.2003', texts[(3, 20)][0] + '\n\n' + texts[(3, 20)][1]))),
-        'invalid_parameter': output_case(None, ['x'], 0,
-                                         boxes((caption(), INVALID_PARAMETER + 'x'))),
+        'invalid_parameter': refused_case(['x']),
         # The program's own options; any other parameter that begins with
         # "-" is no date, and after a date an option is not read.
         'version': output_case(None, ['--version'], 0, f'rv3 (Ranovka 2003) {RELEASE}\n'),
         'version_before_a_date': output_case(None, ['--version', '20.3.2003'], 0,
                                              f'rv3 (Ranovka 2003) {RELEASE}\n'),
-        'date_that_begins_with_minus': output_case(
-            None, ['-1.1.2003'], 0, boxes((caption(), INVALID_PARAMETER + '-1.1.2003'))),
-        'another_option': output_case(None, ['-v'], 0,
-                                      boxes((caption(), INVALID_PARAMETER + '-v'))),
-        'option_misspelt': output_case(None, ['--Help'], 0,
-                                       boxes((caption(), INVALID_PARAMETER + '--Help'))),
-        'double_dash_and_a_date': output_case(
-            None, ['--', '20.3.2003'], 0, boxes((caption(), INVALID_PARAMETER + '-- 20.3.2003'))),
+        'date_that_begins_with_minus': refused_case(['-1.1.2003']),
+        'another_option': refused_case(['-v']),
+        'option_misspelt': refused_case(['--Help']),
+        'double_dash_and_a_date': refused_case(['--', '20.3.2003']),
+        # A date that names no day in its year is refused by this edition,
+        # before any hand-over; a day of another year goes to its edition.
+        'day_2003_lacks': refused_case(['29.2.2003']),
+        'day_another_year_lacks': refused_case(['31.2.2027'], 2027),
+        'leap_day_of_a_common_year': refused_case(['29.2.2027']),
+        'day_that_wraps': refused_case(['257.1.']),
+        'iso_date': refused_case(['2027-12-24']),
+        'leap_day_handed_over': edition_case(['29.2.2028'], '[29.2.2028]', 2028),
         'help_after_a_date': output_case(None, ['20.3.2003', '--help'], 0, march20),
         'help': help_case(['--help']),
         'help_short': help_case(['-h']),
