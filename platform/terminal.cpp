@@ -38,6 +38,13 @@ static bool NamesUtf8(const char *name) {
   return codeset == "utf8";
 }
 
+// Whether a character set that nl_langinfo() names is ASCII, as in the C
+// and POSIX locales (glibc calls it ANSI_X3.4-1968).
+static bool IsAsciiCodeset(const char *codeset) {
+  return std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+         std::strcmp(codeset, "ASCII") == 0 || std::strcmp(codeset, "US-ASCII") == 0;
+}
+
 void PlatformStart(int argc, char **argv) {
   KeepArguments(argc, argv);
   // The terminal's character set is all the program takes from the
@@ -54,7 +61,10 @@ void PlatformStart(int argc, char **argv) {
     return;
   std::setlocale(LC_CTYPE, "");
   const char *codeset = nl_langinfo(CODESET);
-  Utf8Terminal = std::strcmp(codeset, "UTF-8") == 0;
+  // The C and POSIX locales give ASCII, which has no Czech letter: there
+  // the boxes are written in UTF-8, which the terminals of today show, as
+  // current runtimes write text there.  Any other character set is kept.
+  Utf8Terminal = std::strcmp(codeset, "UTF-8") == 0 || IsAsciiCodeset(codeset);
   if (!Utf8Terminal)
     Converter = iconv_open(codeset, "CP1250");
 }

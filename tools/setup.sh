@@ -41,13 +41,20 @@ fi
 
 # Wine takes its ANSI code page from the locale: Windows-1250 from a
 # Czech one, as the program's users have it, and 1252 from an English one,
-# for the case of an English Windows.
-for name in cs_CZ en_US; do
-  if [ "${1:-all}" != native ] && ! locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$"; then
-    echo "setup: generating the $name.UTF-8 locale"
-    as_root sed -i "s/^# *\($name.UTF-8 UTF-8\)/\1/" /etc/locale.gen
-    grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
-    as_root locale-gen
+# for the case of an English Windows.  The terminal program's tests need
+# a locale whose character set is neither UTF-8 nor ASCII: Czech in
+# ISO-8859-2.  Each entry: the line of /etc/locale.gen, then the name
+# that locale -a gives it.  Only the locales missing are made: the
+# others stay as they are for the programs that use them meanwhile.
+locales=('cs_CZ.UTF-8 UTF-8:cs_CZ.utf8' 'en_US.UTF-8 UTF-8:en_US.utf8'
+         'cs_CZ ISO-8859-2:cs_CZ')
+for entry in "${locales[@]}"; do
+  line=${entry%%:*} name=${entry#*:}
+  if [ "${1:-all}" != native ] && ! locale -a 2>/dev/null | grep -qix "$name"; then
+    echo "setup: generating the $name locale"
+    as_root sed -i "s/^# *\($line\)\$/\1/" /etc/locale.gen
+    grep -qx "$line" /etc/locale.gen || echo "$line" | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen --keep-existing
   fi
 done
 echo "setup: done"
