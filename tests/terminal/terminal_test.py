@@ -233,13 +233,15 @@ def form_case(diary, more):
 
 
 # What the usage must tell, each as it is to stand in it: the date forms
-# with examples, "+", "@", DIAR.TXT and its kinds of line, the editions
-# and where more are to be had.
-HELP_SAYS = ['rv3 24.12.2003', 'rv3 24.12.', 'rv3 15 ', 'rv3 1.1.04', '+ ', '@OKNO',
+# with examples, the dates refused and the status they end with, "+",
+# "@", DIAR.TXT and its kinds of line, the editions and where more are to
+# be had, and the exit statuses.
+HELP_SAYS = ['rv3 24.12.2003', 'rv3 24.12.', 'rv3 15 ', 'rv3 1.1.04', 'rv3 24 12 2003',
+             '31.2., 29.2.2027', 'standardní chybový výstup a skončí s kódem 2', '+ ', '@OKNO',
              '-h, --help', '--version', 'DIAR.TXT v aktuálním adresáři', 'Windows-1250',
              'PO Vynést koš', 'NE PO UT ST CT PA SO', '15 Zaplatit nájem', '15.3. Narozeniny',
              '15.3.2003 Zubař', '; poznámka', '„[uzel na kapesníku]“', 'rv pro rok 2001',
-             'rv27', 'https://ranovka.example.org/']
+             'rv27', 'https://ranovka.example.org/', 'Návratový kód: 0; 2 pro neplatný parametr']
 
 
 def help_case(args):
