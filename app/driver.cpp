@@ -8,11 +8,11 @@
 #include "../texts/daytexts.h"
 
 void ShowInvalidParameter() {
-  ShowBox(OwnerWindow, "Neplatný parametr:  " + ParamText, ProgramCaption(),
-          BoxExclamation);
+  ShowUsageError(OwnerWindow, "Neplatný parametr:  " + ParamText, ProgramCaption(),
+                 BoxExclamation);
 }
 
-void RunDriver() {
+bool RunDriver() {
   std::vector<std::string> params = CommandParameters();
 
   ParamText.clear();
@@ -38,25 +38,23 @@ void RunDriver() {
 
   if (!ParamText.empty()) {
     std::string rest = ParamText;
-    ReadDate(rest, CalendarDate.day, CalendarDate.month, CalendarDate.year);
-    // The weekday stays today's: weekly reminders follow the clock.
-    if (CalendarDate.day == NoValue) {
+    // The weekday stays today's: weekly reminders follow the clock.  A
+    // date that names no day (31.2., 0.1., 257.1.) has no texts to show
+    // and no edition to hand it to: it is refused here, in every edition
+    // alike.
+    if (!ReadDateParameter(rest, CalendarDate.day, CalendarDate.month,
+                           CalendarDate.year)) {
       ShowInvalidParameter();
-      return;
+      return false;
     }
   }
 
   if (CalendarDate.year == EditionYear) {
-    // A day that lands outside the table (day 0 of January, month 13 ...)
-    // has no texts to show; it is refused like any unreadable date.
-    if (!HasDaySlot(CalendarDate.month, CalendarDate.day)) {
-      ShowInvalidParameter();
-      return;
-    }
     ShowDayTexts();
     ShowReminders();
   } else if (!StartOtherEdition()) {
     OfferHomePage();
     ShowReminders();
   }
+  return true;
 }

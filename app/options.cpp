@@ -36,7 +36,11 @@ static std::string UsageText() {
   text += Row(name + " 24.12.", "24. prosinec letošního roku");
   text += Row(name + " 15", "15. den tohoto měsíce");
   text += Row(name + " 1.1.04", "1. leden 2004");
-  text += "Parametr, který nezačíná číslem dne, program odmítne.\n\n";
+  text += Row(name + " 24 12 " + year, "totéž co 24.12." + year);
+  text += "Parametr, který nezačíná číslem dne, a datum, které v kalendáři svého roku\n"
+          "není (31.2., 29.2.2027, 0.1., 32.1.; 2027-12-24 je den 2027), program\n"
+          "odmítne s hlášením (v terminálu na standardní chybový výstup) a skončí\n"
+          "s kódem 2.\n\n";
 
   text += Row("+", "oba texty dne v jednom okénku: " + name + " 24.12." + year + " +");
   text += Row("@OKNO", "okno, kterému okénka patří (@1234, šestnáctkově @$4D2);");
@@ -66,7 +70,10 @@ static std::string UsageText() {
           EditionFileName(2027) +
           "); když tam není,\n"
           "nabídne domovskou stránku " +
-          std::string(HomePageAddress) + ".\n";
+          std::string(HomePageAddress) + ".\n\n";
+
+  text += "Návratový kód: 0; 2 pro neplatný parametr; 1, když se výstup nepodaří\n"
+          "zapsat; po chybě čtení DIAR.TXT číslo chyby (Runtime error) modulo 256.\n";
   return text;
 }
 

@@ -8,12 +8,17 @@
 #include "options.h"
 
 int main(int argc, char **argv) {
+  // A bad parameter ends the run with 2, as a Linux tool's does, so that
+  // a script that calls the program can tell.
+  const int BadParameterStatus = 2;
   PlatformStart(argc, argv);
   const std::vector<std::string> params = CommandParameters();
   const std::string text = params.empty() ? std::string() : OptionText(params[0]);
+  bool taken = true;
   if (text.empty())
-    RunDriver();
+    taken = RunDriver();
   else
     PrintText(text);
-  return PlatformEnd();
+  const int status = PlatformEnd();
+  return status == 0 && !taken ? BadParameterStatus : status;
 }

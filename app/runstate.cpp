@@ -27,6 +27,15 @@ uint16_t ReadNumber(std::string &text) {
   return value;
 }
 
+// Two-digit years: 0-90 are 2000-2090, 91-99 are 1991-1999.
+static uint16_t WidenedYear(uint16_t year) {
+  if (year <= 90)
+    year += 2000;
+  if (year <= 99)
+    year += 1900;
+  return year;
+}
+
 void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year) {
   uint16_t d = ReadNumber(text) % DayMonthModulus;
   uint16_t m = ReadNumber(text) % DayMonthModulus;
@@ -34,11 +43,46 @@ void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year)
   // NoValue is tested after the reduction, so 255 and 511 read as nothing.
   day = d;
   month = m == NoValue ? CalendarDate.month : m;
-  year = y == NoValue ? CalendarDate.year : y;
-  if (year <= 90)
-    year += 2000;
-  if (year <= 99)
-    year += 1900;
+  year = WidenedYear(y == NoValue ? CalendarDate.year : y);
+}
+
+// Whether the number that text begins with is below 65536, so that
+// ReadNumber gives it as it is written.
+static bool NumberFits(const std::string &text) {
+  unsigned long value = 0;
+  for (size_t i = 0; i < text.size() && IsDigit(text[i]); i++) {
+    value = value * 10 + static_cast<unsigned long>(text[i] - '0');
+    if (value > 0xFFFF)
+      return false;
+  }
+  return true;
+}
+
+static bool IsLeapYear(unsigned year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+static unsigned DaysInMonth(unsigned month, unsigned year) {
+  static const unsigned char days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+bool ReadDateParameter(std::string &text, uint16_t &day, uint16_t &month,
+                       uint16_t &year) {
+  // As ReadDate: a missing month or year is CalendarDate's, and once one
+  // number is missing so are those after it.
+  uint16_t numbers[3] = {NoValue, CalendarDate.month, CalendarDate.year};
+  for (uint16_t &number : numbers) {
+    if (text.empty() || !IsDigit(text[0]))
+      break;
+    if (!NumberFits(text))
+      return false;
+    number = ReadNumber(text);
+  }
+  day = numbers[0];
+  month = numbers[1];
+  year = WidenedYear(numbers[2]);
+  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
 }
 
 std::string NumberText(unsigned n) {

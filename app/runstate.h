@@ -39,6 +39,14 @@ uint16_t ReadNumber(std::string &text);
 // 91-99 to 1991-1999).
 void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
 
+// Reads a date parameter from the front of text as ReadDate does, but
+// every number whole: true when day, month and year then name a day of
+// the Gregorian calendar (month 1-12, day 1 to the month's last).  A
+// number that ReadNumber or ReadDate would wrap names no day, so 257.1.
+// is not 1 January, nor 2027-12-24 a day 235; a year of 255 is the year
+// 255.  Reminder lines keep ReadDate's reading.
+bool ReadDateParameter(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
+
 // The decimal digits of n, without sign, leading zeros or blanks.
 std::string NumberText(unsigned n);
 

@@ -127,6 +127,13 @@ int ShowBox(uint32_t, const std::string &text, const std::string &caption,
   return response == GTK_RESPONSE_YES ? AnswerYes : AnswerNo;
 }
 
+// On the desktop a usage error is a dialog like any other box: a program
+// started from a menu or a file manager has no terminal to write it to.
+void ShowUsageError(uint32_t owner, const std::string &text, const std::string &caption,
+                    unsigned style) {
+  ShowBox(owner, text, caption, style);
+}
+
 bool OpenAddress(const std::string &address) {
   OpenDisplay();
   // The desktop's handler for the address, the user's web browser.

@@ -76,6 +76,13 @@ uint32_t FindShellWindow();
 int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
             unsigned style);
 
+// A box as ShowBox shows it, that tells the user the program was started
+// with parameters it does not take.  Windows shows it like any other
+// box; a terminal writes it on standard error, where a tool's complaint
+// about its parameters goes.  The exit status is the caller's to choose.
+void ShowUsageError(uint32_t owner, const std::string &text, const std::string &caption,
+                    unsigned style);
+
 // Starts the program file at path with the parameters paramText, a line
 // of parameters joined by single blanks, without waiting for it.  Windows
 // passes it the command line of the path in double quotes, one blank and

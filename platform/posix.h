@@ -5,9 +5,17 @@
 // gtk.cpp for the desktop program rv3-gtk.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+
 // Keeps the argument vector that main() was given, for CommandLine().
 // Called by PlatformStart() (terminal.cpp).
 void KeepArguments(int argc, char **argv);
+
+// Writes size Windows-1250 bytes at data, which hold no line end, to out
+// (standard output or standard error) in the terminal's character set,
+// which the C and POSIX locales make UTF-8 (terminal.cpp).
+void WriteRun(std::FILE *out, const char *data, size_t size);
 
 // Writes out what standard output holds, noting a failure for
 // PlatformEnd() (terminal.cpp).

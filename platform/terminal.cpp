@@ -1,7 +1,8 @@
-// The terminal that a POSIX program is started from: its standard output,
-// in the terminal's character set, where the terminal program prints its
-// boxes (terminal_boxes.cpp) and every POSIX program the texts of its
-// options; a failure to write it, told on standard error at the end.
+// The terminal that a POSIX program is started from: its standard output
+// and standard error, in the terminal's character set, where the terminal
+// program prints its boxes (terminal_boxes.cpp) and every POSIX program
+// the texts of its options; a failure to write standard output, told on
+// standard error at the end.
 #include "terminal.h"
 #include "platform.h"
 #include "posix.h"
@@ -16,7 +17,12 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+// Whether the boxes are written as UTF-8, from the code page's table;
+// when not, Converter turns Windows-1250 into the terminal's character
+// set, or is -1 when iconv has no converter to it and the bytes go out as
+// they are.  The converter lives as long as the process.
 static bool Utf8Terminal;
+static iconv_t Converter = reinterpret_cast<iconv_t>(-1);
 // The errno of the first write of standard output that failed, 0 while
 // none has: the boxes go out one by one, the failure is told at the end.
 static int OutputError;
@@ -34,6 +40,13 @@ static bool NamesUtf8(const char *name) {
   return codeset == "utf8";
 }
 
+// Whether a character set that nl_langinfo() names is ASCII, as in the C
+// and POSIX locales (glibc calls it ANSI_X3.4-1968).
+static bool IsAsciiCodeset(const char *codeset) {
+  return std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+         std::strcmp(codeset, "ASCII") == 0 || std::strcmp(codeset, "US-ASCII") == 0;
+}
+
 void PlatformStart(int argc, char **argv) {
   KeepArguments(argc, argv);
   // The terminal's character set is all the program takes from the
@@ -46,8 +59,16 @@ void PlatformStart(int argc, char **argv) {
       break;
   }
   Utf8Terminal = name != nullptr && NamesUtf8(name);
+  if (Utf8Terminal)
+    return;
+  std::setlocale(LC_CTYPE, "");
+  const char *codeset = nl_langinfo(CODESET);
+  // The C and POSIX locales give ASCII, which has no Czech letter: there
+  // the boxes are written in UTF-8, which the terminals of today show, as
+  // current runtimes write text there.  Any other character set is kept.
+  Utf8Terminal = std::strcmp(codeset, "UTF-8") == 0 || IsAsciiCodeset(codeset);
   if (!Utf8Terminal)
-    std::setlocale(LC_CTYPE, "");
+    Converter = iconv_open(codeset, "CP1250");
 }
 
 // Puts the UTF-8 of one Windows-1250 byte at out and returns its length:
@@ -69,37 +90,28 @@ static size_t PutUtf8(unsigned char byte, char *out) {
   return 3;
 }
 
-void PrintText(const std::string &text) {
-  // A UTF-8 terminal, the usual one, is served from the code page's table:
-  // iconv would first load a converter module, which takes longer than
-  // all the rest of a run.
-  const char *codeset = nl_langinfo(CODESET);
-  const bool utf8 = Utf8Terminal || std::strcmp(codeset, "UTF-8") == 0;
-  iconv_t cd = utf8 ? reinterpret_cast<iconv_t>(-1) : iconv_open(codeset, "CP1250");
-  // As a box shows it: up to a zero byte, with a carriage return (or CR
-  // LF) starting a new line.  Bytes iconv cannot convert are shown as "?"
-  // rather than dropping the rest of the text.  The text goes out a piece
-  // at a time, so that a long reminder line costs no copy of itself.
-  const size_t size = std::min(text.size(), text.find('\0'));
+// A UTF-8 terminal, the usual one, is served from the code page's table:
+// iconv would first load a converter module, which takes longer than all
+// the rest of a run.  Bytes iconv cannot convert are shown as "?" rather
+// than dropping the rest of the text.  The bytes go out a piece at a time,
+// so that a long reminder line costs no copy of itself.
+void WriteRun(std::FILE *out, const char *data, size_t size) {
   char piece[4096];
-  size_t i = 0;
-  while (i < size) {
-    size_t n = 0;
-    for (; i < size && n < sizeof piece; i++) {
-      if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
-        continue;
-      piece[n++] = text[i] == '\r' ? '\n' : text[i];
-    }
-    if (utf8) {
+  while (size > 0) {
+    const size_t n = std::min(size, sizeof piece);
+    std::memcpy(piece, data, n);
+    data += n;
+    size -= n;
+    if (Utf8Terminal) {
       char buffer[3 * sizeof piece];
       size_t length = 0;
       for (size_t k = 0; k < n; k++)
         length += PutUtf8(static_cast<unsigned char>(piece[k]), buffer + length);
-      std::fwrite(buffer, 1, length, stdout);
+      std::fwrite(buffer, 1, length, out);
       continue;
     }
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-      std::fwrite(piece, 1, n, stdout);
+    if (Converter == reinterpret_cast<iconv_t>(-1)) {
+      std::fwrite(piece, 1, n, out);
       continue;
     }
     char *in = piece;
@@ -108,17 +120,33 @@ void PrintText(const std::string &text) {
       char buffer[4096];
       char *outPtr = buffer;
       size_t outLeft = sizeof buffer;
-      size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), stdout);
+      size_t rc = iconv(Converter, &in, &inLeft, &outPtr, &outLeft);
+      std::fwrite(buffer, 1, static_cast<size_t>(outPtr - buffer), out);
       if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-        std::fputc('?', stdout);
+        std::fputc('?', out);
         in++;
         inLeft--;
       }
     }
   }
-  if (cd != reinterpret_cast<iconv_t>(-1))
-    iconv_close(cd);
+}
+
+void PrintText(const std::string &text) {
+  // As a box shows it: up to a zero byte, with a carriage return (or CR
+  // LF) starting a new line.
+  const char *data = text.data();
+  const size_t size = std::min(text.size(), text.find('\0'));
+  for (size_t start = 0; start < size;) {
+    size_t end = start;
+    while (end < size && data[end] != '\r' && data[end] != '\n')
+      end++;
+    WriteRun(stdout, data + start, end - start);
+    if (end == size)
+      break;
+    std::fputc('\n', stdout);
+    const bool crlf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
+    start = end + (crlf ? 2 : 1);
+  }
 }
 
 void FlushOutput() {

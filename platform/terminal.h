@@ -7,6 +7,7 @@
 #include <string>
 
 // Prints Windows-1250 text on standard output in the terminal's character
-// set, as the boxes are printed.  A failure to write is told once, at
-// PlatformEnd() or EndProcess().
+// set, as the boxes are printed but with its lines as they are, never
+// wrapped.  A failure to write is told once, at PlatformEnd() or
+// EndProcess().
 void PrintText(const std::string &text);

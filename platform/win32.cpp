@@ -101,6 +101,11 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
   return answer;
 }
 
+void ShowUsageError(uint32_t owner, const std::string &text, const std::string &caption,
+                    unsigned style) {
+  ShowBox(owner, text, caption, style);
+}
+
 bool StartProgram(const std::string &path, const std::string &paramText) {
   // The path in double quotes, a blank and the parameters, even when there
   // are none: the system takes the program from the quoted first token.

@@ -75,6 +75,10 @@ TEST(ReadDate, FillsDefaultsAndWidensShortYears) {
       {"511.3.", NoValue, 3, 2026, "."}, // 511 % 256 = 255 is no day
       {"15.511.", 15, 12, 2026, "."},    // nor a month
       {"300.3.", 44, 3, 2026, "."},
+      // Reminder lines take days and months that no calendar has.
+      {"31.2.", 31, 2, 2026, "."},
+      {"257.1.", 1, 1, 2026, "."},
+      {"0.13.", 0, 13, 2026, "."},
       {"x", NoValue, 12, 2026, "x"},
       // What follows a number is cut to 255 characters before the next
       // number is read: a long first run is read whole, a long later one
@@ -120,8 +124,15 @@ struct Box {
   std::string caption;
 };
 
-// The caption of the invalid-parameter box.
-const char *const Invalid = Caption2003;
+// Stands in the tables for the invalid-parameter box: captioned
+// Caption2003 and shown as a usage error, which a terminal writes on
+// standard error.
+const std::string Invalid = "(invalid parameter)";
+
+// A box's caption, or Invalid for the invalid-parameter box.
+std::string Seen(const BoxRecord &box) {
+  return box.usageError && box.caption == Caption2003 ? Invalid : box.caption;
+}
 
 struct RunCase {
   std::vector<std::string> params;
@@ -160,12 +171,41 @@ TEST(Driver, ChoosesDateModeAndOwner) {
       {{"@1234"}, {{1234, Invalid}}},
       {{"511.3."}, {{0x5678, Invalid}}},
       {{"", "15.3."}, {{0x5678, Invalid}}},
-      {{"300.3."}, {{0x5678, "Tarvo 44.3.2003 SZ"}, {0x5678, "Tarvo 44.3.2003 NZ"}}},
-      {{"31.2."}, {{0x5678, "Tarvo 31.2.2003 SZ"}, {0x5678, "Tarvo 31.2.2003 NZ"}}},
-      // Days that fall outside the table are refused.
+      // A date that names no day in its year's calendar is refused, and
+      // no number wraps into one that does: 300 is no day 44, 257 no
+      // day 1, 65537 (65536 + 1) no 1, 2003-12-24 no day 211.
       {{"0.1."}, {{0x5678, Invalid}}},
+      {{"0.3."}, {{0x5678, Invalid}}},
+      {{"32.1."}, {{0x5678, Invalid}}},
       {{"32.12."}, {{0x5678, Invalid}}},
       {{"1.13."}, {{0x5678, Invalid}}},
+      {{"15.0."}, {{0x5678, Invalid}}},
+      {{"15.255."}, {{0x5678, Invalid}}}, // not the default month
+      {{"31.2."}, {{0x5678, Invalid}}},
+      {{"29.2."}, {{0x5678, Invalid}}},
+      {{"31.4."}, {{0x5678, Invalid}}},
+      {{"31.11.2003"}, {{0x5678, Invalid}}},
+      {{"300.3."}, {{0x5678, Invalid}}},
+      {{"257.1."}, {{0x5678, Invalid}}},
+      {{"65537.1.2003"}, {{0x5678, Invalid}}},
+      {{"1.65548.2003"}, {{0x5678, Invalid}}},
+      {{"1.1.67539"}, {{0x5678, Invalid}}}, // 65536 + 2003
+      {{"2003-12-24"}, {{0x5678, Invalid}}},
+      {{"28.2."}, {{0x5678, "Tarvo 28.2.2003 SZ"}, {0x5678, "Tarvo 28.2.2003 NZ"}}},
+      {{"30.4."}, {{0x5678, "Tarvo 30.4.2003 SZ"}, {0x5678, "Tarvo 30.4.2003 NZ"}}},
+      {{"31"}, {{0x5678, "Tarvo 31.3.2003 SZ"}, {0x5678, "Tarvo 31.3.2003 NZ"}}},
+      {{"0015.03.2003"}, march15},
+      // Another year's calendar, by the Gregorian rule: its days go to
+      // the other edition (here none, so the home-page offer comes), the
+      // others are refused by this one.
+      {{"29.2.2004"}, {{0x5678, Caption2003}}},
+      {{"29.2.2000"}, {{0x5678, Caption2003}}},
+      {{"29.2.96"}, {{0x5678, Caption2003}}}, // 1996
+      {{"29.2.2027"}, {{0x5678, Invalid}}},
+      {{"29.2.2100"}, {{0x5678, Invalid}}},
+      {{"29.2.1900"}, {{0x5678, Invalid}}},
+      {{"31.2.2027"}, {{0x5678, Invalid}}},
+      {{"15.3.255"}, {{0x5678, Caption2003}}}, // the year 255, not this one
       // Every parameter is taken, however many there are, and a long one
       // is cut to 254 characters before anything reads it.
       {Many(200, "x", "@1234"),
@@ -184,7 +224,7 @@ TEST(Driver, ChoosesDateModeAndOwner) {
     ASSERT_EQ(boxes.size(), c.boxes.size()) << params << "\n" << DoubleTranscript();
     for (size_t i = 0; i < boxes.size(); i++) {
       EXPECT_EQ(boxes[i].owner, c.boxes[i].owner) << params;
-      EXPECT_EQ(boxes[i].caption, c.boxes[i].caption) << params;
+      EXPECT_EQ(Seen(boxes[i]), c.boxes[i].caption) << params;
     }
   }
 }
@@ -207,6 +247,7 @@ TEST(Driver, InvalidParameterBoxIsExact) {
       {{"", "15.3."}, " 15.3."},
       {{"+", "15.3."}, "+ 15.3."},
       {{std::string(300, 'x'), "y"}, std::string(254, 'x') + " y"}, // cut at 254
+      {{"31.2.2027", "+"}, "31.2.2027 +"},
   };
   for (const auto &c : cases) {
     std::vector<BoxRecord> boxes = RunWithParameters(c.params);
@@ -214,16 +255,24 @@ TEST(Driver, InvalidParameterBoxIsExact) {
     EXPECT_EQ(boxes[0].text, InvalidParameter + c.paramText);
     EXPECT_EQ(boxes[0].caption, Caption2003);
     EXPECT_EQ(boxes[0].style, 0x30u);
+    EXPECT_TRUE(boxes[0].usageError);
+    ResetDouble();
+    DoubleParameters = c.params;
+    EXPECT_FALSE(RunDriver()) << "a refused run says so to main()";
   }
+  ResetDouble();
+  DoubleParameters = {"15.3."};
+  EXPECT_TRUE(RunDriver());
 }
 
 TEST(Driver, ShowsTheTextsOfTheDayRead) {
-  std::vector<BoxRecord> boxes = RunWithParameters({"300.3."}); // day 44 of March
+  std::vector<BoxRecord> boxes = RunWithParameters({"13.4."});
   DayTexts april13 = LoadDayTexts(4, 13);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_FALSE(april13.oldText.empty());
   EXPECT_EQ(boxes[0].text, april13.oldText);
   EXPECT_EQ(boxes[1].text, april13.newText);
+  EXPECT_FALSE(boxes[0].usageError);
   EXPECT_EQ(boxes[0].style, 0u);
   EXPECT_EQ(boxes[1].style, 0u);
 

@@ -32,6 +32,11 @@ TEST(StartOtherEdition, NamesTheEditionByYear) {
       {"1.1.2000", nullptr},
       {"1.1.99", nullptr}, // 1999
       {"1.1.100", nullptr},
+      // Only a day of that year's calendar is handed over.
+      {"29.2.2028", "C:\\Bible\\RV28.EXE"},
+      {"29.2.2027", nullptr},
+      {"31.2.2027", nullptr},
+      {"1.1.65536", nullptr}, // no year 0, nor 2000
   };
   for (const auto &c : cases) {
     RunOn(2003, {c.date});

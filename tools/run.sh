@@ -9,8 +9,19 @@
 # any other year's clock would take the other-edition path, runs on a
 # clock set to today's day and month of 2003 (faketime); weekly reminders
 # then follow that day's weekday in 2003.
+#
+# Standard output is the program's alone (tools/run.sh > out.txt holds
+# its boxes): tools/setup.sh speaks on standard error, and the build's
+# output is shown there only when the build fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# Runs a command of the build; its output, on standard error, only when
+# it fails.
+quiet() {
+  local out
+  out=$("$@" 2>&1) || { printf '%s\n' "$out" >&2; return 1; }
+}
 
 for tool in cmake ninja g++ faketime; do
   command -v "$tool" >/dev/null || { "$root/tools/setup.sh" native; break; }
@@ -18,7 +29,7 @@ done
 
 here=$PWD
 cd "$root"
-cmake --preset run >/dev/null
+quiet cmake --preset run
 # The editions the build makes, year:name (build-facts.sh, written by CMake).
 # shellcheck source=/dev/null
 . build/run/build-facts.sh
@@ -28,9 +39,9 @@ for edition in $RV_EDITIONS; do
   [ "${edition%%:*}" != "$year" ] || name=${edition#*:}
 done
 if [ -n "$name" ] && [ "$name" != rv3 ]; then
-  cmake --build --preset run --target "edition_$year" >/dev/null
+  quiet cmake --build --preset run --target "edition_$year"
 else
-  cmake --build --preset run --target rv3 >/dev/null
+  quiet cmake --build --preset run --target rv3
 fi
 cd "$here"
 if [ -n "$name" ]; then

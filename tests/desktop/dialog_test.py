@@ -18,8 +18,9 @@ text, its icon and its buttons; then it is answered as the case says
 (OK pressed, Yes or No, or Escape), and the next one is waited for.  The
 dialogs read, in their order, and the exit status of every program the
 case started (an edition handed the date runs on its own, and is
-waited for too) must be the case's.  The user's configuration folder,
-and the desktop's handler of web addresses, are the case's own.
+waited for too) must be the case's: 0, or 2 after refused parameters.
+The user's configuration folder, and the desktop's handler of web
+addresses, are the case's own.
 """
 
 import ctypes
@@ -86,10 +87,15 @@ CASES = {
         programs=['rv3-gtk'], args=['24.12.2003', '+'],
         expect=lambda t, home: [('Tarvo 24.12.2003', '\n\n'.join(t[2003][(12, 24)]), None,
                                  OK)]),
-    # A refused parameter: the exclamation icon.
+    # A refused parameter: the exclamation icon, and status 2 after it.
     'invalid_parameter': dict(
-        programs=['rv3-gtk'], args=['zitra'],
+        programs=['rv3-gtk'], args=['zitra'], status=2,
         expect=lambda t, home: [(caption(), 'Neplatný parametr:  zitra', WARNING, OK)]),
+    # A date that names no day in its year: refused as a dialog, not
+    # offered as a day of 2027.
+    'invalid_day': dict(
+        programs=['rv3-gtk'], args=['31.2.2027'], status=2,
+        expect=lambda t, home: [(caption(), 'Neplatný parametr:  31.2.2027', WARNING, OK)]),
     # Another year without its edition: the offer, answered No, opens
     # nothing; the reminders follow.
     'offer_no': dict(
@@ -378,7 +384,7 @@ def run_case(name, build, folders, home_page):
                           '\nexpected:\n  ' + '\n  '.join(map(repr, expected)))
         exits = sorted((program, status) for program, status in exits
                        if program in case['programs'])
-        want_exits = sorted((program, 0) for program in case['programs'])
+        want_exits = sorted((program, case.get('status', 0)) for program in case['programs'])
         if exits != want_exits:
             faults.append(f'exit statuses {exits}, expected {want_exits}')
         if 'opened' in case:

@@ -181,10 +181,15 @@ uint32_t FindShellWindow() { return DoubleShellWindow; }
 
 int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
             unsigned style) {
-  DoubleBoxes.push_back(BoxRecord{owner, caption, text, style});
+  DoubleBoxes.push_back(BoxRecord{owner, caption, text, style, false});
   if (AnswerIndex < DoubleAnswers.size())
     return DoubleAnswers[AnswerIndex++];
   return style == BoxQuestionYesNo ? AnswerNo : AnswerOk;
+}
+
+void ShowUsageError(uint32_t owner, const std::string &text, const std::string &caption,
+                    unsigned style) {
+  DoubleBoxes.push_back(BoxRecord{owner, caption, text, style, true});
 }
 
 bool StartProgram(const std::string &path, const std::string &paramText) {

@@ -13,6 +13,7 @@ struct BoxRecord {
   std::string caption;
   std::string text;
   unsigned style;
+  bool usageError; // shown by ShowUsageError
 };
 
 struct StartRecord {

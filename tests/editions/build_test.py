@@ -43,7 +43,8 @@ def run(program, folder, *args):
     done = subprocess.run([program, *args], cwd=folder, stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=30,
                           env=dict(os.environ, LC_ALL='C.UTF-8', XDG_CONFIG_HOME=folder))
-    return done.stdout.decode('utf-8', 'replace'), done.returncode
+    return (done.stdout.decode('utf-8', 'replace'), done.returncode,
+            done.stderr.decode('utf-8', 'replace'))
 
 
 def offer_start(year):
@@ -78,16 +79,16 @@ def edition_case(year):
                     f'{sorted(os.listdir(os.path.join(work, "build")))}']
         folder = fresh(work, f'run-{year}')
         faults = []
-        out, status = run(program, folder, 'x')
-        if (out, status) != (f'{caption(year)}\n{INVALID_PARAMETER}x\n\n', 0):
-            faults.append(f'{name} x: status {status}, {out!r}')
-        out, status = run(program, folder, '1.1.2005')
+        out, status, err = run(program, folder, 'x')
+        if (out, status, err) != ('', 2, f'{caption(year)}\n{INVALID_PARAMETER}x\n\n'):
+            faults.append(f'{name} x: status {status}, {out!r}, standard error {err!r}')
+        out, status, _ = run(program, folder, '1.1.2005')
         if status != 0 or not out.startswith(offer_start(year)):
             faults.append(f'{name} 1.1.2005: status {status}, {out!r}')
-        out, status = run(program, folder, '--version')
+        out, status, _ = run(program, folder, '--version')
         if status != 0 or not out.startswith(f'{name} (Ranovka {year}) '):
             faults.append(f'{name} --version: status {status}, {out!r}')
-        out, status = run(program, folder, '--help')
+        out, status, _ = run(program, folder, '--help')
         if status != 0 or not out.startswith(f'Použití: {name} [') or \
                 f'texty dne roku {year},' not in out:
             faults.append(f'{name} --help: status {status}, {out!r}')
@@ -125,21 +126,24 @@ def check_manual_pages(source, work):
     return faults
 
 
-def hand_over_case(program, args, first, texts_of):
+def hand_over_case(program, args, first, texts_of, refused_by=None):
     """rv3 hands a date of 2027 to rv27 beside it with the parameters as
-    they stood, and rv27 hands 2003 back."""
+    they stood, and rv27 hands 2003 back; a date that names no day is
+    refused by the edition it is given to (refused_by, its year), before
+    any hand-over."""
     def check(source, work):
         folder = fresh(work, 'hand-over-' + '-'.join([program, *args]).replace('+', 'plus'))
         for name in ('rv3', 'rv27'):
             shutil.copy(os.path.join(work, 'build', name), folder)
-        out, status = run(os.path.join(folder, program), folder, *args)
-        if first is None:  # no such day in 2003: two empty boxes
-            good = out == 'Tarvo 29.2.2003 SZ\n\n\nTarvo 29.2.2003 NZ\n\n\n'
+        out, status, err = run(os.path.join(folder, program), folder, *args)
+        if refused_by is not None:
+            invalid = f'{caption(refused_by)}\n{INVALID_PARAMETER}{" ".join(args)}\n\n'
+            good = (out, status, err) == ('', 2, invalid)
         else:
             day, month, _ = texts_of.split('.')
             text = f'Zkušební text SZ na den {texts_of}. (Ž{NBSP}{month},{day})'
-            good = out.startswith(f'{first}\n{text}\n')
-        return [] if status == 0 and good else [f'status {status}, {out!r}']
+            good = status == 0 and out.startswith(f'{first}\n{text}\n')
+        return [] if good else [f'status {status}, {out!r}, standard error {err!r}']
     return check
 
 
@@ -183,7 +187,9 @@ CASES = {
     **{f'edition_{year}': edition_case(year) for year in YEARS},
     'manual_pages': check_manual_pages,
     'hand_over_to_rv27': hand_over_case('rv3', ['1.1.2027', '+'], 'Tarvo 1.1.2027', '1.1.2027'),
-    'hand_back_a_day_2003_lacks': hand_over_case('rv27', ['29.2.2003'], None, None),
+    'hand_back_a_day_2003_lacks': hand_over_case('rv27', ['29.2.2003'], None, None, 2027),
+    'hand_over_a_day_2027_lacks': hand_over_case('rv3', ['31.4.2027'], None, None, 2003),
+    'refused_iso_date': hand_over_case('rv27', ['2027-12-24'], None, None, 2027),
     'hand_back_to_rv3': hand_over_case('rv27', ['28.2.2003'], 'Tarvo 28.2.2003 SZ',
                                        '28.2.2003'),
     'year_being_written_left_out': check_year_being_written,

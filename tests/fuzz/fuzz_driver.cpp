@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   DoubleWholeLine = true;
   DoubleCommandText = "RV3.EXE " + commandLine;
 
-  RunDriver();
+  const bool taken = RunDriver();
 
   FUZZ_CHECK(!DoubleFileOpen);
   FUZZ_CHECK(DoubleStarts.size() <= 1);
@@ -58,10 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(box.style == BoxOk || box.style == BoxExclamation ||
                box.style == BoxQuestionYesNo);
   }
-  // The invalid-parameter box is the run's only box.
+  // The invalid-parameter box is the run's only box, and comes exactly
+  // when the run refuses its parameters; a run that takes a date shows a
+  // day of the calendar.
   for (size_t i = 0; i < DoubleBoxes.size(); i++)
-    if (DoubleBoxes[i].style == BoxExclamation &&
-        DoubleBoxes[i].text.rfind("Neplatn", 0) == 0)
-      FUZZ_CHECK(DoubleBoxes.size() == 1);
+    if (DoubleBoxes[i].usageError)
+      FUZZ_CHECK(DoubleBoxes.size() == 1 && DoubleBoxes[i].style == BoxExclamation &&
+                 DoubleBoxes[i].text.rfind("Neplatn", 0) == 0);
+  FUZZ_CHECK(taken == !(DoubleBoxes.size() == 1 && DoubleBoxes[0].usageError));
+  if (taken && !ParamText.empty()) {
+    const unsigned year = CalendarDate.year, month = CalendarDate.month;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const unsigned last = month == 2 ? 28 + leap : 30 + ((month + month / 8) % 2);
+    FUZZ_CHECK(month >= 1 && month <= 12 && CalendarDate.day >= 1 &&
+               CalendarDate.day <= last);
+  }
   return 0;
 }

@@ -26,8 +26,10 @@ TEXTS_DATE = '15.3.2003'
 UNDATED = UNDATED_TEXT.encode()
 
 
-def run(rv3, peak_rss, folder, args, diar=None):
-    """(output bytes, peak KiB) of rv3 run in folder, with DIAR.TXT if given."""
+def run(rv3, peak_rss, folder, args, diar=None, refused=False):
+    """(output bytes, peak KiB) of rv3 run in folder, with DIAR.TXT if given.
+    A run whose parameters are refused (status 2) gives what it wrote on
+    standard error instead, where the invalid-parameter box goes."""
     path = os.path.join(folder, 'DIAR.TXT')
     if diar is not None:
         with open(path, 'wb') as f:
@@ -43,13 +45,18 @@ def run(rv3, peak_rss, folder, args, diar=None):
                               stdin=subprocess.DEVNULL, stdout=out,
                               stderr=subprocess.PIPE, timeout=120)
     err = done.stderr.decode(errors='replace')
-    if done.returncode != 0:
+    if done.returncode != (2 if refused else 0):
         raise AssertionError(f'rv3 {args[:3]}: status {done.returncode}\n{err}')
     peak = [int(line.split()[1]) for line in err.splitlines()
             if line.startswith('peak_rss_kib ')]
     with open(out_path, 'rb') as f:
         output = f.read()
     os.remove(out_path)
+    if refused:
+        if output:
+            raise AssertionError(f'rv3 {args[:3]} refused, but wrote {output[:200]!r}')
+        output = b''.join(line for line in done.stderr.splitlines(keepends=True)
+                          if not line.startswith(b'peak_rss_kib '))
     return output, peak[-1]
 
 
@@ -116,7 +123,7 @@ def check_many_parameters(run, texts, base_peak, limits):
 
 
 def check_long_parameter(run, texts, base_peak, limits):
-    output, _ = run(['y' * 100000])
+    output, _ = run(['y' * 100000], refused=True)
     return [('cut to 254', output == box(caption().encode(),
                                         INVALID_PARAMETER.encode() + b'y' * 254), '')]
 
@@ -146,8 +153,8 @@ def main(argv):
     limits = '--no-memory-limits' not in argv
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        def run_in_folder(params, diar=None):
-            return run(rv3, peak_rss, folder, params, diar)
+        def run_in_folder(params, diar=None, refused=False):
+            return run(rv3, peak_rss, folder, params, diar, refused)
         texts, base_peak = run_in_folder([TEXTS_DATE])
         if texts.count(b'\n\n') != 2:
             print(f'FAIL the day\'s texts without DIAR.TXT: {texts[:200]!r}')

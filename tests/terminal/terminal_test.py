@@ -12,18 +12,23 @@ terminal.CASE); --list names them all.  Each case copies rv3 into a
 fresh folder (other editions are looked for beside it), lays out the
 files the case needs, runs it there with standard input not a terminal
 and compares what it prints, and its exit status, with the case's
-expectation; standard error must stay empty.
+expectation; standard error must stay empty but for a refused parameter.
+The cases of a terminal run rv3 on a pseudo-terminal of a given width.
 """
 
 import datetime
 import fcntl
 import os
 import pty
+import re
 import select
 import shutil
+import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from program_texts import (INVALID_PARAMETER, NOT_OPENED, RELEASE, UNDATED,  # noqa: E402
@@ -93,23 +98,31 @@ def run_unwritten(rv3, setup, args, close):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def ask_on_terminal(rv3, args, answer):
-    """rv3's output when it runs on a terminal that types answer."""
+def on_terminal(rv3, args, answer=None, setup=None, width=0, env=None):
+    """(output, exit status) of rv3 run on a terminal of width columns (0:
+    one that tells no width), which types answer when asked; env is added
+    to the environment, which has no COLUMNS of its own.  Standard output
+    and standard error are both the terminal."""
     folder = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
         program = os.path.join(folder, 'rv3')
         shutil.copy(rv3, program)
+        if setup:
+            setup(folder)
         empty = os.path.join(folder, 'bin')
         os.mkdir(empty)
+        environment = program_env(folder, **{'PATH': empty, 'COLUMNS': None, **(env or {})})
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(folder)
-            os.execve(program, [program] + args, program_env(folder, PATH=empty))
+            fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack('HHHH', 24, width, 0, 0))
+            os.execve(program, [program] + args, environment)
         out = b''
         sent = False
         while True:
             ready, _, _ = select.select([fd], [], [], 10)
-            if not ready:
+            if not ready:  # silent for 10 s: ended, not left running
+                os.kill(pid, signal.SIGKILL)
                 break
             try:
                 chunk = os.read(fd, 4096)
@@ -118,11 +131,13 @@ def ask_on_terminal(rv3, args, answer):
             if not chunk:
                 break
             out += chunk
-            if not sent and b'[a = ano, n = ne]' in out:
+            if answer is not None and not sent and b'[a = ano, n = ne]' in out:
                 os.write(fd, answer.encode() + b'\n')
                 sent = True
-        os.waitpid(pid, 0)
-        return out.decode('utf-8', 'replace').replace('\r\n', '\n')
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        return (out.decode('utf-8', 'replace').replace('\r\n', '\n'),
+                os.waitstatus_to_exitcode(status))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -244,13 +259,17 @@ def form_case(diary, more):
 
 
 # What the usage must tell, each as it is to stand in it: the date forms
-# with examples, "+", "@", DIAR.TXT and its kinds of line, the editions
-# and where more are to be had.
-HELP_SAYS = ['rv3 24.12.2003', 'rv3 24.12.', 'rv3 15 ', 'rv3 1.1.04', '+ ', '@OKNO',
+# with examples, the dates refused and the status they end with, "+",
+# "@", DIAR.TXT and its kinds of line, the editions and where more are to
+# be had, and the exit statuses.
+HELP_SAYS = ['rv3 24.12.2003', 'rv3 24.12.', 'rv3 15 ', 'rv3 1.1.04', 'rv3 24 12 2003',
+             '31.2., 29.2.2027', '(v terminálu na standardní chybový výstup) a skončí',
+             '+ ', '@OKNO',
              '-h, --help', '--version', 'DIAR.TXT v aktuálním adresáři', 'Windows-1250',
              'PO Vynést koš', 'NE PO UT ST CT PA SO', '15 Zaplatit nájem', '15.3. Narozeniny',
              '15.3.2003 Zubař', '; poznámka', '„[uzel na kapesníku]“', 'rv pro rok 2001',
-             'rv27', 'https://ranovka.example.org/', '~/.config/ranovka/DIAR.TXT']
+             'rv27', 'https://ranovka.example.org/', '~/.config/ranovka/DIAR.TXT',
+             'Návratový kód: 0; 2 pro neplatný parametr']
 
 
 def help_case(args):
@@ -298,6 +317,20 @@ def output_case(setup, args, status, expected, **changes):
     return check
 
 
+def refused_case(args, year=None):
+    """A parameter that is refused: the invalid-parameter box on standard
+    error, nothing on standard output, status 2, and no edition started,
+    not even that of year when it lies beside the program."""
+    def check(rv3, texts):
+        out, status, started, err = run_case(rv3, edition_stub(year) if year else None, args)
+        expected = boxes((caption(), INVALID_PARAMETER + ' '.join(args)))
+        if out or status != 2 or err != expected or started is not None:
+            return [f'status {status}, output {out!r}, started with {started!r}\n'
+                    f'--- standard error\n{err}--- expected\n{expected}']
+        return []
+    return check
+
+
 def edition_case(args, record, year=2004):
     """The edition of year beside the program gets the parameters as they
     stood, one argument each, and the run ends without a box."""
@@ -334,12 +367,76 @@ def terminal_offer_case(answer, opened):
     """On a terminal the offer asks; "a" opens the page, here with no
     xdg-open to be found, which brings the warning box; "n" does not."""
     def check(rv3, texts):
-        out = ask_on_terminal(rv3, ['1.1.2004'], answer)
+        out, _ = on_terminal(rv3, ['1.1.2004'], answer)
         warned = NOT_OPENED in out
         if '[a = ano, n = ne]' not in out or warned != opened:
             return [f'answered {answer!r}:\n{out}']
         return []
     return check
+
+
+# A reminder line with a reference whose blanks are no-break spaces, a
+# word longer than 20 characters, and one that fits with all its blanks,
+# the last of them ending it; and how a terminal of 20 shows them.
+WRAP_DIAR = ('Jedna dvě tři čtyři pět šest (1\u00a0Kr\u00a017,14) '
+             'Dlouhéslovonasamostatnémřádku konec\r\nKrátký  řádek \r\n')
+WRAPPED_AT_20 = boxes((UNDATED, 'Jedna dvě tři čtyři\npět šest\n(1\u00a0Kr\u00a017,14)\n'
+                                'Dlouhéslovonasamostatnémřádku\nkonec'),
+                      (UNDATED, 'Krátký  řádek '))
+# Twenty words of five letters: 13 of them fill 77 of 80 columns.
+WORDS = ' '.join(['slovo'] * 20)
+
+
+def wrap_case(width, env, diary, expected):
+    """On a terminal the boxes' lines are wrapped at its width, from the
+    terminal, from COLUMNS, or 80; the reminders, last, show it."""
+    def check(rv3, texts):
+        out, status = on_terminal(rv3, ['20.3.2003'], setup=write_diar(diary), width=width,
+                                  env=env)
+        if status != 0 or not out.endswith(expected):
+            return [f'status {status}\n--- got\n{out}--- expected at the end\n{expected}']
+        return []
+    return check
+
+
+def check_texts_on_a_narrow_terminal(rv3, texts):
+    """A day's texts on a terminal of 30 columns: no line is wider unless
+    it is one word, and the lines joined by blanks are the texts, every
+    no-break space of the references kept."""
+    out, status = on_terminal(rv3, ['20.3.2003'], width=30)
+    faults = [f'status {status}'] if status != 0 else []
+    shown = out.split('\n\n')
+    for label, text, box in zip(['SZ', 'NZ'], texts[(3, 20)], shown):
+        caption, _, wrapped = box.partition('\n')
+        lines = wrapped.split('\n')
+        faults += [f'{label}: line of {len(line)}: {line!r}' for line in lines
+                   if len(line) > 30 and ' ' in line]
+        if ' '.join(lines) != text:
+            faults.append(f'{label}: {lines!r} are not {text!r}')
+        if caption != f'Tarvo 20.3.2003 {label}' or len(lines) < 3:
+            faults.append(f'{label}: {box!r}')
+    return faults
+
+
+def check_refused_on_a_narrow_terminal(rv3, texts):
+    """The invalid-parameter box is wrapped on the terminal too, where
+    standard error goes."""
+    out, status = on_terminal(rv3, ['--', 'dlouhy', 'seznam', 'parametru'], width=20)
+    expected = boxes((caption(), 'Neplatný parametr:\n-- dlouhy seznam\nparametru'))
+    if status != 2 or out != expected:
+        return [f'status {status}\n--- got\n{out}--- expected\n{expected}']
+    return []
+
+
+def check_pipe_unwrapped(rv3, texts):
+    """A pipe gets the lines as they are, whatever COLUMNS says."""
+    out, status, _, err = run_case(rv3, write_diar(WRAP_DIAR), ['20.3.2003'],
+                                   COLUMNS='20')
+    expected = boxes((UNDATED, WRAP_DIAR.split('\r\n')[0]), (UNDATED, 'Krátký  řádek '))
+    if status != 0 or err or not out.endswith(expected) or \
+            not re.search(r'\n[^\n]{80}', out):
+        return [f'status {status}, standard error {err!r}\n{out}']
+    return []
 
 
 def two_boxes(day):
@@ -364,21 +461,24 @@ def cases():
         'texts_of_a_given_day': output_case(None, ['20.3.2003'], 0, march20),
         'one_box': output_case(None, ['20.3.2003', '+'], 0, lambda texts: boxes(
             ('Tarvo 20.3.2003', texts[(3, 20)][0] + '\n\n' + texts[(3, 20)][1]))),
-        'invalid_parameter': output_case(None, ['x'], 0,
-                                         boxes((caption(), INVALID_PARAMETER + 'x'))),
+        'invalid_parameter': refused_case(['x']),
         # The program's own options; any other parameter that begins with
         # "-" is no date, and after a date an option is not read.
         'version': output_case(None, ['--version'], 0, f'rv3 (Ranovka 2003) {RELEASE}\n'),
         'version_before_a_date': output_case(None, ['--version', '20.3.2003'], 0,
                                              f'rv3 (Ranovka 2003) {RELEASE}\n'),
-        'date_that_begins_with_minus': output_case(
-            None, ['-1.1.2003'], 0, boxes((caption(), INVALID_PARAMETER + '-1.1.2003'))),
-        'another_option': output_case(None, ['-v'], 0,
-                                      boxes((caption(), INVALID_PARAMETER + '-v'))),
-        'option_misspelt': output_case(None, ['--Help'], 0,
-                                       boxes((caption(), INVALID_PARAMETER + '--Help'))),
-        'double_dash_and_a_date': output_case(
-            None, ['--', '20.3.2003'], 0, boxes((caption(), INVALID_PARAMETER + '-- 20.3.2003'))),
+        'date_that_begins_with_minus': refused_case(['-1.1.2003']),
+        'another_option': refused_case(['-v']),
+        'option_misspelt': refused_case(['--Help']),
+        'double_dash_and_a_date': refused_case(['--', '20.3.2003']),
+        # A date that names no day in its year is refused by this edition,
+        # before any hand-over; a day of another year goes to its edition.
+        'day_2003_lacks': refused_case(['29.2.2003']),
+        'day_another_year_lacks': refused_case(['31.2.2027'], 2027),
+        'leap_day_of_a_common_year': refused_case(['29.2.2027']),
+        'day_that_wraps': refused_case(['257.1.']),
+        'iso_date': refused_case(['2027-12-24']),
+        'leap_day_handed_over': edition_case(['29.2.2028'], '[29.2.2028]', 2028),
         'help_after_a_date': output_case(None, ['20.3.2003', '--help'], 0, march20),
         'help': help_case(['--help']),
         'help_short': help_case(['-h']),
@@ -427,6 +527,19 @@ def cases():
         'texts_to_a_full_disk': unwritten_case(None, False, 1),
         'texts_to_a_closed_output': unwritten_case(None, True, 1),
         'read_error_to_a_full_disk': unwritten_case(diar_unreadable, False, 161),
+        'wrapped_at_the_terminal_width': wrap_case(20, None, WRAP_DIAR, WRAPPED_AT_20),
+        'width_from_columns': wrap_case(0, {'COLUMNS': '20'}, WRAP_DIAR, WRAPPED_AT_20),
+        'width_80_by_default': wrap_case(
+            0, None, WORDS + '\r\n',
+            boxes((UNDATED, ' '.join(['slovo'] * 13) + '\n' + ' '.join(['slovo'] * 7)))),
+        'width_80_for_columns_not_a_number': wrap_case(
+            0, {'COLUMNS': '20x'}, WORDS + '\r\n',
+            boxes((UNDATED, ' '.join(['slovo'] * 13) + '\n' + ' '.join(['slovo'] * 7)))),
+        'terminal_width_before_columns': wrap_case(20, {'COLUMNS': '80'}, WRAP_DIAR,
+                                                   WRAPPED_AT_20),
+        'texts_on_a_narrow_terminal': check_texts_on_a_narrow_terminal,
+        'refused_on_a_narrow_terminal': check_refused_on_a_narrow_terminal,
+        'pipe_not_wrapped': check_pipe_unwrapped,
         'offer_answered_yes_on_a_terminal': terminal_offer_case('a', True),
         'offer_answered_no_on_a_terminal': terminal_offer_case('n', False),
     }

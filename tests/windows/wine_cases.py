@@ -183,6 +183,11 @@ def make_cases(texts, fixture, home, today):
     # A parameter without a date: the warning and nothing after it.
     case('invalid', 'x', [invalid('x')], diar=undated)
     case('invalid_czech', 'Žluťoučký kůň', [invalid('Žluťoučký kůň')])
+    # A date that names no day in its year: refused by RV3.EXE itself, not
+    # handed to the edition of that year.
+    case('invalid_day', '31.2.2027', [invalid('31.2.2027')], diar=undated,
+         beside=['RV27.EXE'], absent=['RV27.EXE'])
+    case('invalid_wrapped_day', '257.1.', [invalid('257.1.')])
 
     # Owners: a window named by "@", the desktop shell window, none.
     case('owner_texts', '20.3.2003 @{owner}',
@@ -281,6 +286,8 @@ def make_cases(texts, fixture, home, today):
     case('fixture_offer', '1.1.2005', [offer(home, year=fy), box(UNDATED, 'Zavolat domů')],
          diar=undated, program=fp, answers=['No'])
     case('fixture_invalid', 'x', [invalid('x', year=fy)], program=fp)
+    case('fixture_invalid_day', f'29.2.{fy + 1}', [invalid(f'29.2.{fy + 1}', year=fy)],
+         program=fp)
     return cases
 
 
