@@ -15,7 +15,6 @@ that must be refused, each with a message that names what is at fault.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -146,7 +145,9 @@ def refused_case(options, says):
     at fault."""
     def check(source, work):
         texts = os.path.join(work, 'texts')
-        done = configure(source, fresh(work, 'refused' + re.sub('[^A-Za-z0-9]+', '-', ' '.join(options))),
+        # A folder of its own for each case: the cases may run at once.
+        name = ''.join(c if c.isalnum() else f'-{ord(c):x}' for c in ' '.join(options))
+        done = configure(source, fresh(work, 'refused' + name),
                          f'-DRV_TEXT_FOLDERS={texts}', *options)
         flowing = ' '.join(done.stderr.split())
         says_here = ' '.join(says.replace('TEXTS', texts).split())
