@@ -33,11 +33,15 @@ extern bool OneBoxMode;        // both texts in one box
 // does not begin with a digit.
 uint16_t ReadNumber(std::string &text);
 
-// Reads day, month and year from the front of text.  A missing month or
-// year takes the one in CalendarDate; day is NoValue when text does not
-// begin with a number.  Two-digit years are widened (0-90 to 2000-2090,
-// 91-99 to 1991-1999).
-void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
+// Reads day, month and year from the front of text, three numbers as
+// ReadNumber reads them, each on what the one before left.  A missing
+// month or year takes the one in CalendarDate; day is NoValue when text
+// does not begin with a number.  Two-digit years are widened (0-90 to
+// 2000-2090, 91-99 to 1991-1999).  Returns how many characters the
+// numbers took off the front of text, with their blanks and points: the
+// date as written, however long the text after it, of which at most
+// StringCapacity characters are left in text.
+size_t ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
 
 // The decimal digits of n, without sign, leading zeros or blanks.
 std::string NumberText(unsigned n);
