@@ -86,8 +86,11 @@ bool StartProgram(const std::string &path, const std::string &paramText);
 bool OpenAddress(const std::string &address);
 
 // The one file the program reads: opened for reading, sharing reading but
-// not writing with other programs.  False when it cannot be opened, and
-// for a directory, which Windows does not open as a file.
+// not writing with other programs.  Only a regular file is opened, never
+// a directory, a device or a pipe, and the opening does not wait (for a
+// pipe's writer, say): anything else counts as no file.  False when
+// there is none.  The file is read up to the size it had when it was
+// opened, even when it grows while it is read.
 bool OpenSharedRead(const char *name);
 
 // Windows error codes (winerror.h) that the program tells apart.  The
@@ -100,8 +103,8 @@ const unsigned long ErrorGenFailure = 31;       // ERROR_GEN_FAILURE, the last o
 const unsigned long ErrorSharingViolation = 32; // ERROR_SHARING_VIOLATION
 
 // Reads up to size bytes of the open file.  Returns the count read, 0 at
-// the end of the file, or -1 on a read error with its Windows error code
-// in error.
+// the end of the file (or of the size it had when opened), or -1 on a
+// read error with its Windows error code in error.
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error);
 
 void CloseFile();

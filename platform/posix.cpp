@@ -21,7 +21,10 @@ extern char **environ;
 
 static int ArgCount;
 static char **ArgValues;
+// The reminder file while it is open, and how much of it is left to read
+// of the size it had when it was opened.
 static int OpenFile = -1;
+static off_t LeftToRead;
 
 void KeepArguments(int argc, char **argv) {
   ArgCount = argc;
@@ -93,27 +96,37 @@ bool OpenAddress(const std::string &address) {
 }
 
 bool OpenSharedRead(const char *name) {
-  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  // Without waiting: opening a pipe for reading would wait for a writer.
+  int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     return false;
-  // Linux opens a directory for reading, and then fails every read;
-  // CreateFileA does not open one, and neither does this.  A shared lock
-  // keeps out only writers that take an exclusive lock.
+  // Only a regular file has an end to read to: a pipe may never give one,
+  // a device such as /dev/zero has none, and a directory is read by no
+  // read (nor opened by CreateFileA).  A shared lock keeps out only
+  // writers that take an exclusive lock.
   struct stat status;
-  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
-      flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || flock(fd, LOCK_SH | LOCK_NB) != 0) {
     close(fd);
     return false;
   }
   OpenFile = fd;
+  LeftToRead = status.st_size;
   return true;
 }
 
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
+  // What is written to the file while it is read is not read: a file
+  // that grows as fast as it is read would have no end.
+  if (static_cast<off_t>(size) > LeftToRead)
+    size = static_cast<unsigned long>(LeftToRead);
   for (;;) {
-    ssize_t n = read(OpenFile, buffer, size);
-    if (n >= 0)
+    ssize_t n = size > 0 ? read(OpenFile, buffer, size) : 0;
+    if (n >= 0) {
+      LeftToRead -= n;
       return static_cast<long>(n);
+    }
     if (errno != EINTR) {
       error = WindowsErrorOfErrno(errno);
       return -1;

@@ -16,7 +16,10 @@
 #include <shellapi.h>
 #include <vector>
 
+// The reminder file while it is open, and how much of it is left to read
+// of the size it had when it was opened.
 static HANDLE ReadHandle = INVALID_HANDLE_VALUE;
+static ULONGLONG LeftToRead;
 
 // Windows gives every program its command line as one string, read by
 // CommandParameters() below; argc and argv are the C runtime's cut of it.
@@ -146,15 +149,35 @@ bool OpenAddress(const std::string &address) {
 }
 
 bool OpenSharedRead(const char *name) {
+  // CreateFileA opens no directory without FILE_FLAG_BACKUP_SEMANTICS, and
+  // a pipe or a device without waiting; those have no end to read to
+  // (Wine opens a Unix pipe or /dev/zero as one), so only a file on a
+  // disk is kept.
   HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE)
     return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  LARGE_INTEGER size;
+  if (GetFileType(file) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(file, &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      !GetFileSizeEx(file, &size)) {
+    CloseHandle(file);
+    return false;
+  }
   ReadHandle = file;
+  LeftToRead = static_cast<ULONGLONG>(size.QuadPart);
   return true;
 }
 
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
+  // What is written to the file while it is read is not read: a file
+  // that grows as fast as it is read would have no end.
+  if (size > LeftToRead)
+    size = static_cast<unsigned long>(LeftToRead);
+  if (size == 0)
+    return 0;
   DWORD count = 0;
   if (!ReadFile(ReadHandle, buffer, size, &count, NULL)) {
     DWORD code = GetLastError();
@@ -163,6 +186,7 @@ long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
     error = code;
     return -1;
   }
+  LeftToRead -= count;
   return static_cast<long>(count);
 }
 

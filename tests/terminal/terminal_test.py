@@ -24,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from program_texts import (INVALID_PARAMETER, NOT_OPENED, RELEASE, UNDATED,  # noqa: E402
@@ -143,9 +144,39 @@ def diar_directory(folder):
     os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # not opened, as on Windows
 
 
+# Only a regular file is a reminder file, and what is not one is not
+# waited for: a pipe without a writer (opening it would wait for one), a
+# pipe whose writer writes nothing (reading it would wait), a device that
+# never ends.  A link to a regular file is read.
+def diar_fifo(folder):
+    os.mkfifo(os.path.join(folder, 'DIAR.TXT'))
+
+
+def diar_fifo_held(folder):
+    diar_fifo(folder)
+    # Read and write: a pipe opened so does not wait for the other end.
+    return open(os.path.join(folder, 'DIAR.TXT'), 'r+b', buffering=0)
+
+
+def diar_link(target):
+    def setup(folder):
+        os.symlink(target, os.path.join(folder, 'DIAR.TXT'))
+    return setup
+
+
+def diar_link_to_a_file(folder):
+    with open(os.path.join(folder, 'reminders'), 'wb') as f:
+        f.write(b'Call home\r\n')
+    diar_link('reminders')(folder)
+
+
+# A regular file that opens, but whose first read fails with EIO: a
+# device's autosuspend delay, which it has not, in sysfs.
+UNREADABLE = '/sys/devices/virtual/mem/null/power/autosuspend_delay_ms'
+
+
 def diar_unreadable(folder):
-    # Opens, but the first read fails with EIO: address 0 is not mapped.
-    os.symlink('/proc/self/mem', os.path.join(folder, 'DIAR.TXT'))
+    os.symlink(UNREADABLE, os.path.join(folder, 'DIAR.TXT'))
 
 
 # One line of each kind, and what rv3 shows of them for 20 March 2003, in
@@ -282,6 +313,55 @@ def edition_case(args, record, year=2004):
     return check
 
 
+def check_file_grown(rv3, texts):
+    """Lines written to DIAR.TXT while rv3 reads it are not read: it reads
+    the file up to the size it had when it opened it, or a file that
+    grows as fast as it is read (yes >> DIAR.TXT) would never end.  The
+    file grows once rv3 has opened it; rv3 cannot have read to its end by
+    then, held on its long first box by a pipe of 4 KiB that the test
+    does not read until the file has grown."""
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        diar = os.path.join(folder, 'DIAR.TXT')
+        first = 'x' * 8000
+        with open(diar, 'wb') as f:
+            f.write(f'{first}\r\nCall home\r\n'.encode())
+        read, write = os.pipe()
+        fcntl.fcntl(write, fcntl.F_SETPIPE_SZ, 4096)
+        process = subprocess.Popen([program, '20.3.2003'], cwd=folder, stdout=write,
+                                   stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   env=dict(os.environ, LC_ALL='C.UTF-8'))
+        os.close(write)
+        fds = f'/proc/{process.pid}/fd'
+        for _ in range(3000):
+            try:
+                if any(os.readlink(os.path.join(fds, fd)) == diar for fd in os.listdir(fds)):
+                    break
+            except OSError:  # a descriptor closed while looked at, or rv3 gone
+                if process.poll() is not None:
+                    break
+            time.sleep(0.01)
+        with open(diar, 'ab') as f:
+            f.write(b'Written later\r\n' * 1000)
+        out = b''
+        while chunk := os.read(read, 65536):
+            out += chunk
+        os.close(read)
+        status = process.wait(timeout=30)
+        err = process.stderr.read().decode('utf-8', 'replace')
+        process.stderr.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    expected = two_boxes((20, 3))(texts) + boxes((UNDATED, first), (UNDATED, 'Call home'))
+    got = out.decode('utf-8', 'replace')
+    if got != expected or status != 0 or err:
+        return [f'status {status}, standard error {err!r}, {len(got)} characters '
+                f'for {len(expected)}, after them {got[len(expected):][:200]!r}']
+    return []
+
+
 def check_read_error(rv3, texts):
     """A read error after opening: the runtime error box and its status.
     EIO is a read fault (30), which the runtime numbers 161."""
@@ -363,6 +443,14 @@ def cases():
                                                  (UNDATED, 'Call home'))),
         'file_locked_by_a_writer': output_case(locked_diar, ['20.3.2003'], 0, march20),
         'directory_named_diar_txt': output_case(diar_directory, ['20.3.2003'], 0, march20),
+        'diar_a_pipe_without_writer': output_case(diar_fifo, ['20.3.2003'], 0, march20),
+        'diar_a_pipe_that_stays_empty': output_case(diar_fifo_held, ['20.3.2003'], 0, march20),
+        'diar_a_link_to_dev_zero': output_case(diar_link('/dev/zero'), ['20.3.2003'], 0,
+                                               march20),
+        'diar_a_link_to_a_file': output_case(
+            diar_link_to_a_file, ['20.3.2003'], 0,
+            lambda texts: march20(texts) + boxes((UNDATED, 'Call home'))),
+        'diar_grows_while_read': check_file_grown,
         'no_edition_offer_then_reminders': output_case(
             write_diar('Call home\n'), ['1.1.2004'], 0,
             boxes((caption(), home), (UNDATED, 'Call home'))),
