@@ -3,6 +3,7 @@
 
 DateWords CalendarDate;
 std::string ParamText;
+std::vector<std::string> Parameters;
 uint16_t OwnerWindow;
 bool OneBoxMode;
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The one year whose texts this edition carries, chosen when it is built.
 const uint16_t EditionYear = RV_EDITION_YEAR;
@@ -27,6 +28,9 @@ extern DateWords CalendarDate; // date to show; weekday stays today's
 extern std::string ParamText;  // the parameters joined by single blanks
 extern uint16_t OwnerWindow;   // owner of every box, 0 for none
 extern bool OneBoxMode;        // both texts in one box
+// The parameters that ParamText joins, each as it was given; emptied
+// with ParamText.
+extern std::vector<std::string> Parameters;
 
 // Reads a leading decimal number and cuts it, and the blanks and points
 // after it, off the front of text.  NoValue and text untouched when text

@@ -36,7 +36,8 @@ const int AnswerNo = 7;                 // IDNO
 const unsigned MaxPathLength = 254;
 
 // Called first by main(); the terminal build keeps argc/argv for
-// CommandLine(), the Windows build reads its own command line.
+// CommandLine(), the Windows build reads its own command line.  Both take
+// the hand-over mark (WasHandedOver()) out of the environment.
 void PlatformStart(int argc, char **argv);
 
 // Called last by main(), when the run has ended: the exit status.  0, but
@@ -73,13 +74,26 @@ uint32_t FindShellWindow();
 int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
             unsigned style);
 
-// Starts the program file at path with the parameters paramText, a line
-// of parameters joined by single blanks, without waiting for it.  Windows
-// passes it the command line of the path in double quotes, one blank and
-// paramText, as one string; a POSIX system passes the parameters as the
-// argument vector, cut at single blanks, without a shell.  True when the
-// process was created.
-bool StartProgram(const std::string &path, const std::string &paramText);
+// Hands the run over to the program file at path: another edition.  It
+// is given the parameters of this run, paramText on Windows, arguments
+// (the same tokens, unjoined) on a POSIX system, and, when marked, a mark
+// that its WasHandedOver() finds; no parameter shows the mark.  Windows
+// starts it with the command line of the path in double quotes, one blank
+// and paramText, and does not wait for it: true when the process was
+// created.  A POSIX system replaces this process with it, arguments as its
+// argument vector and no shell between, so that its output, its errors
+// and its exit status are the run's; standard output is flushed first.
+// Only a failure returns there, false.
+bool StartProgram(const std::string &path, const std::string &paramText,
+                  const std::vector<std::string> &arguments, bool marked);
+
+// The environment variable that carries the mark, "1" when set.
+const char HandOverVariable[] = "RANOVKA_HANDED_OVER";
+
+// Whether this run was started by StartProgram() with its mark.  The mark
+// is taken out of the environment when the platform starts, so that no
+// program that this run starts inherits it.
+bool WasHandedOver();
 
 // Opens a web address through the desktop.  True when the system took it
 // (the shell found a program for it, or the opener was started).

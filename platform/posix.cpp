@@ -1,13 +1,17 @@
 // The services of a POSIX system that every build for one uses alike,
 // whatever shows its boxes: the clock, the argument vector, the program's
-// path, starting programs by file and arguments, the one file read, and
-// the trace of the runtime error box.
+// path, handing the run over to another program and starting the web
+// address's opener, the one file read, and the trace of the runtime error
+// box.
 #include "posix.h"
 #include "platform.h"
 
 #include "posix_errors.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -21,6 +25,7 @@ extern char **environ;
 
 static int ArgCount;
 static char **ArgValues;
+static bool HandedOver; // the mark found at the start
 // The reminder file while it is open, and how much of it is left to read
 // of the size it had when it was opened.
 static int OpenFile = -1;
@@ -29,7 +34,12 @@ static off_t LeftToRead;
 void KeepArguments(int argc, char **argv) {
   ArgCount = argc;
   ArgValues = argv;
+  const char *mark = std::getenv(HandOverVariable);
+  HandedOver = mark != nullptr && std::strcmp(mark, "1") == 0;
+  unsetenv(HandOverVariable);
 }
+
+bool WasHandedOver() { return HandedOver; }
 
 DateWords LocalDate() {
   std::time_t now = std::time(nullptr);
@@ -67,25 +77,22 @@ std::string ProgramFileName(const std::string &base) {
 
 uint32_t FindShellWindow() { return 0; }
 
-bool StartProgram(const std::string &path, const std::string &paramText) {
-  // The parameters were joined by single blanks: cut there, they are the
-  // arguments again, passed as a vector so that no shell reads them.
-  std::vector<std::string> arguments;
-  if (!paramText.empty())
-    for (size_t start = 0;;) {
-      const size_t blank = paramText.find(' ', start);
-      arguments.push_back(paramText.substr(start, blank - start));
-      if (blank == std::string::npos)
-        break;
-      start = blank + 1;
-    }
+bool StartProgram(const std::string &path, const std::string &,
+                  const std::vector<std::string> &arguments, bool marked) {
+  // The tokens this run was given, as they are: joined into a line and
+  // cut again they could come out otherwise.
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(path.c_str()));
-  for (std::string &argument : arguments)
-    argv.push_back(&argument[0]);
+  for (const std::string &argument : arguments)
+    argv.push_back(const_cast<char *>(argument.c_str()));
   argv.push_back(nullptr);
-  pid_t pid;
-  return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+  // What this run printed goes out before the other edition prints.
+  std::fflush(nullptr);
+  if (marked && setenv(HandOverVariable, "1", 1) != 0)
+    return false;
+  execv(path.c_str(), argv.data());
+  unsetenv(HandOverVariable); // not replaced: the run goes on without it
+  return false;
 }
 
 bool OpenAddress(const std::string &address) {

@@ -3,6 +3,7 @@
 // that shows the boxes (terminal.cpp for the terminal program).
 #pragma once
 
-// Keeps the argument vector that main() was given, for CommandLine().
-// Called by the box half's PlatformStart().
+// Keeps the argument vector that main() was given, for CommandLine(), and
+// takes the hand-over mark out of the environment (WasHandedOver()).
+// Called first by the box half's PlatformStart().
 void KeepArguments(int argc, char **argv);

@@ -20,10 +20,18 @@
 // of the size it had when it was opened.
 static HANDLE ReadHandle = INVALID_HANDLE_VALUE;
 static ULONGLONG LeftToRead;
+static bool HandedOver; // the mark found at the start
 
 // Windows gives every program its command line as one string, read by
-// CommandParameters() below; argc and argv are the C runtime's cut of it.
-void PlatformStart(int, char **) {}
+// CommandLine() below; argc and argv are the C runtime's cut of it.
+void PlatformStart(int, char **) {
+  char mark[2];
+  HandedOver =
+      GetEnvironmentVariableA(HandOverVariable, mark, sizeof mark) == 1 && mark[0] == '1';
+  SetEnvironmentVariableA(HandOverVariable, NULL);
+}
+
+bool WasHandedOver() { return HandedOver; }
 
 // Every box was shown, or failed where the user could see it.
 int PlatformEnd() { return 0; }
@@ -104,7 +112,8 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
   return answer;
 }
 
-bool StartProgram(const std::string &path, const std::string &paramText) {
+bool StartProgram(const std::string &path, const std::string &paramText,
+                  const std::vector<std::string> &, bool marked) {
   // The path in double quotes, a blank and the parameters, even when there
   // are none: the system takes the program from the quoted first token.
   // CreateProcessA may write into the command line it is given.
@@ -115,14 +124,21 @@ bool StartProgram(const std::string &path, const std::string &paramText) {
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  if (!CreateProcessA(NULL,        // the program: the command line's first token
-                      line.data(), // the command line
-                      NULL, NULL,  // default security for process and thread
-                      FALSE,       // no handles inherited
-                      NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
-                      NULL, // this environment
-                      NULL, // this current directory
-                      &startup, &process))
+  // The started program inherits the mark with this environment, which
+  // keeps it no longer than the call: nothing else this run starts has it.
+  if (marked && !SetEnvironmentVariableA(HandOverVariable, "1"))
+    return false;
+  const BOOL created =
+      CreateProcessA(NULL,        // the program: the command line's first token
+                     line.data(), // the command line
+                     NULL, NULL,  // default security for process and thread
+                     FALSE,       // no handles inherited
+                     NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
+                     NULL, // this environment
+                     NULL, // this current directory
+                     &startup, &process);
+  SetEnvironmentVariableA(HandOverVariable, NULL);
+  if (!created)
     return false;
   // The started program runs on its own; this run keeps nothing of it.
   CloseHandle(process.hThread);

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The terminal program rv3 as a user runs it: texts, reminders, other
-editions, the locked and the unreadable reminder file, output that cannot
-be written, the reminder file in every form an editor saves it in, and
-its own options --help, -h and --version.
+editions (each taking the run over, and none handing it on again), the
+locked and the unreadable reminder file, one that is no regular file or
+that grows while it is read, output that cannot be written, the reminder
+file in every form an editor saves it in, and its own options --help, -h
+and --version.
 
 Usage: terminal_test.py RV3 DATA_DIR CASE...
        terminal_test.py --list
@@ -36,28 +38,29 @@ def boxes(*pairs):
     return ''.join(f'{caption}\n{text}\n\n' for caption, text in pairs)
 
 
-def run_case(rv3, setup, args):
-    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+def run_case(rv3, setup, args, place='', env=None):
+    """Runs rv3 with args in a fresh folder, in its subfolder place if
+    given, after setup(folder); (output, status, the record of a started
+    edition or None, standard error)."""
+    top = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
+        folder = os.path.join(top, place)
+        os.makedirs(folder, exist_ok=True)
         program = os.path.join(folder, 'rv3')
         shutil.copy(rv3, program)
         holder = setup(folder) if setup else None
         done = subprocess.run([program] + args, cwd=folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30,
-                              env=dict(os.environ, LC_ALL='C.UTF-8'))
+                              env=dict(os.environ, LC_ALL='C.UTF-8', **(env or {})))
         if holder:
             holder.close()
+        # An edition takes the run over: its record is there when it ends.
         started = os.path.join(folder, 'started')
-        # An edition runs on its own: give it a moment to write its record.
-        for _ in range(50):
-            if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'stub')):
-                break
-            subprocess.run(['sleep', '0.1'])
         record = open(started).read() if os.path.exists(started) else None
         return (done.stdout.decode('utf-8', 'replace'), done.returncode, record,
                 done.stderr.decode('utf-8', 'replace'))
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(top, ignore_errors=True)
 
 
 def run_unwritten(rv3, setup, args, close):
@@ -79,19 +82,37 @@ def run_unwritten(rv3, setup, args, close):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def ask_on_terminal(rv3, args, answer):
-    """rv3's output when it runs on a terminal that types answer."""
-    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+def ask_on_terminal(rv3, args, answer, folder=None, env=None, awaited=None):
+    """rv3's output when it runs on a terminal that types answer, in a
+    fresh folder, or in folder with rv3 in it already; env adds to or
+    replaces the environment, where PATH is an empty folder.  With awaited,
+    the terminal's session lasts until that file exists (5 s at most):
+    its end would hang up a program that rv3 started."""
+    own = folder is None
+    if own:
+        folder = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
         program = os.path.join(folder, 'rv3')
-        shutil.copy(rv3, program)
-        empty = os.path.join(folder, 'bin')
+        if own:
+            shutil.copy(rv3, program)
+        empty = os.path.join(folder, 'empty')
         os.mkdir(empty)
+        environment = dict(os.environ, LC_ALL='C.UTF-8', PATH=empty)
+        environment.update(env or {})
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(folder)
-            os.execve(program, [program] + args,
-                      dict(os.environ, LC_ALL='C.UTF-8', PATH=empty))
+            if awaited is None:
+                os.execve(program, [program] + args, environment)
+            child = os.fork()
+            if child == 0:
+                os.execve(program, [program] + args, environment)
+            os.waitpid(child, 0)
+            for _ in range(100):
+                if os.path.exists(awaited):
+                    break
+                time.sleep(0.05)
+            os._exit(0)
         out = b''
         sent = False
         while True:
@@ -111,7 +132,8 @@ def ask_on_terminal(rv3, args, answer):
         os.waitpid(pid, 0)
         return out.decode('utf-8', 'replace').replace('\r\n', '\n')
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        if own:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def write_diar(text):
@@ -121,15 +143,29 @@ def write_diar(text):
     return setup
 
 
-def edition_stub(year):
+def edition_stub(year, then=''):
     """Lays out a stand-in for the edition of year, which records its
-    arguments, one in brackets each, in the file "started"."""
+    arguments, one in brackets each, in the file "started", and then runs
+    the shell commands then."""
     def setup(folder):
         stub = os.path.join(folder, edition_file_name(year, windows=False))
         with open(stub, 'w') as f:
-            f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n')
+            f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n'
+                    + then)
         os.chmod(stub, 0o755)
-        open(os.path.join(folder, 'stub'), 'w').close()
+    return setup
+
+
+def edition_of_this_program(year, how):
+    """The edition of year is this program again: a link to rv3, or a
+    copy; and a reminder file."""
+    def setup(folder):
+        name = os.path.join(folder, edition_file_name(year, windows=False))
+        if how == 'linked':
+            os.symlink('rv3', name)
+        else:
+            shutil.copy(os.path.join(folder, 'rv3'), name)
+        write_diar('Call home\n')(folder)
     return setup
 
 
@@ -191,6 +227,8 @@ WEEKLY_SHOWN = {4: ('Čtvrtek', 'Trénink'), 2: ('Úterý', 'Zkouška sboru'),
 OTHERS_SHOWN = [('20.3. ', 'Narozeniny Jiřího'), (UNDATED, 'Zavolat domů „hned“'),
                 (UNDATED, 'Šipka ? tady'), (UNDATED, 'Dort ?')]
 UTF8_MARK = b'\xef\xbb\xbf'
+# The environment variable that marks a run as handed over.
+HAND_OVER = 'RANOVKA_HANDED_OVER'
 # What rv3 says on standard error when its output is lost, once.
 WRITE_FAILED = 'rv3: cannot write to standard output: '
 
@@ -302,15 +340,53 @@ def output_case(setup, args, status, expected):
     return check
 
 
-def edition_case(args, record, year=2004):
+def edition_case(args, record, year=2004, place=''):
     """The edition of year beside the program gets the parameters as they
     stood, one argument each, and the run ends without a box."""
     def check(rv3, texts):
-        out, status, started, err = run_case(rv3, edition_stub(year), args)
+        out, status, started, err = run_case(rv3, edition_stub(year), args, place)
         if out or err or status != 0 or started != record:
             return [f'status {status}, output {out!r}, started with {started!r}']
         return []
     return check
+
+
+def check_edition_takes_the_run(rv3, texts):
+    """The edition replaces the run: its output, its errors and its exit
+    status are the run's."""
+    then = 'echo "out of rv4"\necho "error of rv4" >&2\nexit 3\n'
+    out, status, started, err = run_case(rv3, edition_stub(2004, then), ['1.1.2004'])
+    if (out, err, status, started) != ('out of rv4\n', 'error of rv4\n', 3, '[1.1.2004]'):
+        return [f'status {status}, output {out!r}, error {err!r}, started with {started!r}']
+    return []
+
+
+def check_mark_not_passed_on(rv3, texts):
+    """A run marked as handed over starts no edition, though there is one:
+    it offers the home page; the program it opens the page with does not
+    inherit the mark."""
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        edition_stub(2004)(folder)
+        bin_folder = os.path.join(folder, 'bin')
+        os.mkdir(bin_folder)
+        opener = os.path.join(bin_folder, 'xdg-open')
+        with open(opener, 'w') as f:
+            f.write(f'#!/bin/sh\nprintf "[%s]" "${{{HAND_OVER}-unset}}" > "{folder}/part"\n'
+                    f'/bin/mv "{folder}/part" "{folder}/opened"\n')
+        os.chmod(opener, 0o755)
+        opened = os.path.join(folder, 'opened')
+        out = ask_on_terminal(program, ['1.1.2004'], 'a', folder,
+                              {'PATH': bin_folder, HAND_OVER: '1'}, opened)
+        mark = open(opened).read() if os.path.exists(opened) else None
+        started = os.path.exists(os.path.join(folder, 'started'))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if started or '[a = ano, n = ne]' not in out or mark != '[unset]':
+        return [f'edition started: {started}, the opener saw the mark as {mark!r}\n{out}']
+    return []
 
 
 def check_file_grown(rv3, texts):
@@ -460,6 +536,19 @@ def cases():
                                                         '[1.1.2004][][x]'),
         'edition_started_without_parameters': edition_case([], '',
                                                            datetime.date.today().year),
+        'edition_started_lone_plus': edition_case(['+'], '', datetime.date.today().year),
+        # The tokens as they are, whatever they and the program's folder
+        # hold: nothing is joined and cut again.
+        'edition_started_quotes_and_blanks': edition_case(
+            ['1.1.2004', 'x "y z"', 'a  b', '', "'c'"], '[1.1.2004][x "y z"][a  b][][\'c\']',
+            place='a "b" \'c\''),
+        'edition_takes_the_run_over': check_edition_takes_the_run,
+        # The edition of that year is this program again: handed the run,
+        # it hands it on no further, but offers the home page.
+        **{f'edition_is_this_program_{how}': output_case(
+            edition_of_this_program(2004, how), ['1.1.2004'], 0,
+            boxes((caption(), home), (UNDATED, 'Call home'))) for how in ('linked', 'copied')},
+        'handed_over_mark_not_passed_on': check_mark_not_passed_on,
         'read_error': check_read_error,
         'texts_to_a_full_disk': unwritten_case(None, False, 1),
         'texts_to_a_closed_output': unwritten_case(None, True, 1),
