@@ -9,5 +9,6 @@
 void ShowInvalidParameter();
 
 // The whole run.  Returns when the run is over, or ends the process on
-// the one fatal error (a failed read of the reminder file).
+// the one fatal error (a failed read of the reminder file); on a POSIX
+// system a hand-over to another edition makes this process that edition.
 void RunDriver();
