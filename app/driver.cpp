@@ -13,13 +13,13 @@ void ShowInvalidParameter() {
 }
 
 bool RunDriver() {
-  std::vector<std::string> params = CommandParameters();
+  Parameters = CommandParameters();
 
   ParamText.clear();
-  for (size_t i = 0; i < params.size(); i++) {
+  for (size_t i = 0; i < Parameters.size(); i++) {
     if (i > 0)
       ParamText += ' ';
-    ParamText += params[i];
+    ParamText += Parameters[i];
   }
 
   size_t at = ParamText.find('@');
@@ -31,8 +31,10 @@ bool RunDriver() {
   // A lone "+" (or "+@1234") asks for today's texts in one box; the date
   // of a lone "15.3.+" is dropped with it.
   OneBoxMode = ParamText.find('+') != std::string::npos;
-  if (OneBoxMode && params.size() == 1)
+  if (OneBoxMode && Parameters.size() == 1) {
     ParamText.clear();
+    Parameters.clear();
+  }
 
   CalendarDate = LocalDate();
 

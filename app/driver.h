@@ -9,8 +9,9 @@
 void ShowInvalidParameter();
 
 // The whole run.  Returns when the run is over, or ends the process on
-// the one fatal error (a failed read of the reminder file).  False when
-// the parameters were refused with the invalid-parameter box: RV3.EXE
-// ends with status 0 all the same, the terminal program as a tool does
-// for a bad parameter.
+// the one fatal error (a failed read of the reminder file); on a POSIX
+// system a hand-over to another edition makes this process that edition.
+// False when the parameters were refused with the invalid-parameter box:
+// RV3.EXE ends with status 0 all the same, the Linux programs as a tool
+// does for a bad parameter.
 bool RunDriver();

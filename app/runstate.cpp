@@ -3,12 +3,16 @@
 
 DateWords CalendarDate;
 std::string ParamText;
+std::vector<std::string> Parameters;
 uint16_t OwnerWindow;
 bool OneBoxMode;
 
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-uint16_t ReadNumber(std::string &text) {
+// ReadNumber, which also adds to taken the characters that it cuts off
+// the front of text as read, the number with its blanks and points (not
+// those that the cut to StringCapacity drops).
+static uint16_t ReadNumberTaken(std::string &text, size_t &taken) {
   size_t pos = 0;
   uint16_t value = 0;
   while (pos < text.size() && IsDigit(text[pos])) {
@@ -22,9 +26,15 @@ uint16_t ReadNumber(std::string &text) {
   while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '.'))
     pos++;
   text.erase(0, pos); // in place: a reminder line may be long
+  taken += pos;
   if (text.size() > StringCapacity)
     text.resize(StringCapacity);
   return value;
+}
+
+uint16_t ReadNumber(std::string &text) {
+  size_t taken = 0;
+  return ReadNumberTaken(text, taken);
 }
 
 // Two-digit years: 0-90 are 2000-2090, 91-99 are 1991-1999.
@@ -36,14 +46,16 @@ static uint16_t WidenedYear(uint16_t year) {
   return year;
 }
 
-void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year) {
-  uint16_t d = ReadNumber(text) % DayMonthModulus;
-  uint16_t m = ReadNumber(text) % DayMonthModulus;
-  uint16_t y = ReadNumber(text);
+size_t ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year) {
+  size_t taken = 0;
+  uint16_t d = ReadNumberTaken(text, taken) % DayMonthModulus;
+  uint16_t m = ReadNumberTaken(text, taken) % DayMonthModulus;
+  uint16_t y = ReadNumberTaken(text, taken);
   // NoValue is tested after the reduction, so 255 and 511 read as nothing.
   day = d;
   month = m == NoValue ? CalendarDate.month : m;
   year = WidenedYear(y == NoValue ? CalendarDate.year : y);
+  return taken;
 }
 
 // Whether the number that text begins with is below 65536, so that

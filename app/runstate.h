@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The one year whose texts this edition carries, chosen when it is built.
 const uint16_t EditionYear = RV_EDITION_YEAR;
@@ -27,17 +28,24 @@ extern DateWords CalendarDate; // date to show; weekday stays today's
 extern std::string ParamText;  // the parameters joined by single blanks
 extern uint16_t OwnerWindow;   // owner of every box, 0 for none
 extern bool OneBoxMode;        // both texts in one box
+// The parameters that ParamText joins, each as it was given; emptied
+// with ParamText.
+extern std::vector<std::string> Parameters;
 
 // Reads a leading decimal number and cuts it, and the blanks and points
 // after it, off the front of text.  NoValue and text untouched when text
 // does not begin with a digit.
 uint16_t ReadNumber(std::string &text);
 
-// Reads day, month and year from the front of text.  A missing month or
-// year takes the one in CalendarDate; day is NoValue when text does not
-// begin with a number.  Two-digit years are widened (0-90 to 2000-2090,
-// 91-99 to 1991-1999).
-void ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
+// Reads day, month and year from the front of text, three numbers as
+// ReadNumber reads them, each on what the one before left.  A missing
+// month or year takes the one in CalendarDate; day is NoValue when text
+// does not begin with a number.  Two-digit years are widened (0-90 to
+// 2000-2090, 91-99 to 1991-1999).  Returns how many characters the
+// numbers took off the front of text, with their blanks and points: the
+// date as written, however long the text after it, of which at most
+// StringCapacity characters are left in text.
+size_t ReadDate(std::string &text, uint16_t &day, uint16_t &month, uint16_t &year);
 
 // Reads a date parameter from the front of text as ReadDate does, but
 // every number whole: true when day, month and year then name a day of

@@ -5,7 +5,8 @@ Usage: report.py LOG_DIR RV3.EXE TABLE_SOURCE PEAK_NONE PEAK_10MB PEAK_100MB
                  WINE_ROUNDS [EDITION_COMMAND...]
 
 LOG_DIR holds the measurements (boxtime, texts, diar, diar_utf8,
-diar_utf16le, sameday, and callgrind.rv3 and callgrind.verse); RV3.EXE is the program measured and
+diar_utf16le, sameday, callgrind.rv3 and callgrind.verse, and hostile);
+RV3.EXE is the program measured and
 TABLE_SOURCE the generated source of its text table; the PEAK values are
 rv3's peak memory in KiB with no DIAR.TXT, one of 10 MB and one of 100 MB;
 WINE_ROUNDS is the count of starts of each Windows program; the
@@ -18,6 +19,8 @@ import os
 import re
 import statistics
 import sys
+
+MB = 1 << 20
 
 
 def means(log, name):
@@ -89,7 +92,26 @@ def main(argv):
           f'(verse: {ir_verse:,})\n'
           f'    RV3.EXE {exe_size:,} bytes - text table {table_size:,} = '
           f'{exe_size - table_size:,} bytes of its own code and data')
+    hostile(log)
     return 0
+
+
+def hostile(log):
+    """Figure 5 from LOG_DIR/hostile (bench/hostile.py): each case's mean
+    time and peak memory, beside no file's."""
+    cases = {}
+    for line in open(os.path.join(log, 'hostile')):
+        name, size, runs, mean, peak = line.split()
+        cases[name] = (int(size), int(runs), float(mean), int(peak))
+    _, _, none_ms, none_kib = cases.pop('no_file')
+    peaks = [peak for _, _, _, peak in cases.values()]
+    print(f'5. hostile reminder files, peak RSS {min(peaks)} to {max(peaks)} KiB '
+          f'(no file: {none_kib} KiB, {none_ms:.2f} ms)')
+    for name, (size, runs, mean, peak) in cases.items():
+        rate = f', {size / MB / (mean - none_ms) * 1000:,.0f} MB/s' \
+            if size > MB and mean > none_ms else ''
+        print(f'    {name}: {mean:.2f} ms{rate}, peak {peak} KiB ({peak - none_kib:+d}), '
+              f'mean of {runs}')
 
 
 if __name__ == '__main__':

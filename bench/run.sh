@@ -13,7 +13,11 @@
 #      and in UTF-16 LE, each against wc -l on its own file, and rv3's
 #      peak memory with no file, a 10 MB and a 100 MB one;
 #   4. the instructions of one run of rv3 under callgrind, and the size of
-#      RV3.EXE less its daily text table.
+#      RV3.EXE less its daily text table;
+#   5. rv3's time and peak memory over hostile reminder files: sparse files
+#      of 100 MB, 1 GiB and 4 GiB that are nearly all one line, one line of
+#      100 MB, a pipe without a writer, one whose writer writes nothing and
+#      a link to /dev/zero, beside no file (bench/hostile.py).
 #
 # Usage: bench/run.sh
 #
@@ -142,6 +146,10 @@ peak() { (cd "$1" && "$tools/peak_rss" "$rv3" "$date" 2>&1 >/dev/null | sed -n '
 peak_none=$(peak "$texts_dir")
 peak_10=$(peak "$out/diar/10mb")
 peak_100=$(peak "$out/diar/100mb")
+
+# --- 5. Hostile reminder files: huge ones (sparse), a pipe, /dev/zero.
+step "hostile reminder files"
+"$python" "$root/bench/hostile.py" "$rv3" "$tools/peak_rss" "$out/hostile" >"$log/hostile"
 
 # --- 4. Instructions and size.
 step "callgrind"

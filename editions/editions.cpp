@@ -23,6 +23,11 @@ bool StartOtherEdition() {
   uint16_t year = CalendarDate.year;
   if (year <= 2000)
     return false; // no edition before 2001
+  // An edition that was handed the run does not hand it on: the file of
+  // that year's name may be this program again (a link, a copy), which
+  // would hand it over to itself for ever.  It offers the home page.
+  if (WasHandedOver())
+    return false;
   std::string path;
   if (!ProgramPath(path))
     return false;
@@ -33,7 +38,7 @@ bool StartOtherEdition() {
     return false;
   // The parameters as they stood, so that the other edition sees the
   // same date, mode and owner.
-  return StartProgram(file, ParamText);
+  return StartProgram(file, ParamText, Parameters, true);
 }
 
 void OfferHomePage() {

@@ -15,8 +15,10 @@ std::string ProgramDirectory(const std::string &path);
 // system names program files (rv, rv4, rv27 on a terminal).
 std::string EditionFileName(uint16_t year);
 
-// Starts the edition of CalendarDate's year with ParamText.  True when a
-// program was started.
+// Hands the run over to the edition of CalendarDate's year with the
+// parameters as they stood (ParamText, Parameters), unless this run was
+// handed over itself.  True when a program was started; on a POSIX
+// system, which replaces this process with it, it returns only false.
 bool StartOtherEdition();
 
 // Offers to open the home page, and opens it when the user agrees.

@@ -38,7 +38,8 @@ const int AnswerNo = 7;                 // IDNO
 const unsigned MaxPathLength = 254;
 
 // Called first by main(); the terminal build keeps argc/argv for
-// CommandLine(), the Windows build reads its own command line.
+// CommandLine(), the Windows build reads its own command line.  Both take
+// the hand-over mark (WasHandedOver()) out of the environment.
 void PlatformStart(int argc, char **argv);
 
 // Called last by main(), when the run has ended: the exit status.  0, but
@@ -83,23 +84,39 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
 void ShowUsageError(uint32_t owner, const std::string &text, const std::string &caption,
                     unsigned style);
 
-// Starts the program file at path with the parameters paramText, a line
-// of parameters joined by single blanks, without waiting for it.  Windows
-// passes it the command line of the path in double quotes, one blank and
-// paramText, as one string; a POSIX system passes the parameters as the
-// argument vector, cut at single blanks, without a shell.  True when the
-// process was created.
-bool StartProgram(const std::string &path, const std::string &paramText);
+// Hands the run over to the program file at path: another edition.  It
+// is given the parameters of this run, paramText on Windows, arguments
+// (the same tokens, unjoined) on a POSIX system, and, when marked, a mark
+// that its WasHandedOver() finds; no parameter shows the mark.  Windows
+// starts it with the command line of the path in double quotes, one blank
+// and paramText, and does not wait for it: true when the process was
+// created.  A POSIX system replaces this process with it, arguments as its
+// argument vector and no shell between, so that its output, its errors
+// and its exit status are the run's; standard output is flushed first.
+// Only a failure returns there, false.
+bool StartProgram(const std::string &path, const std::string &paramText,
+                  const std::vector<std::string> &arguments, bool marked);
+
+// The environment variable that carries the mark, "1" when set.
+const char HandOverVariable[] = "RANOVKA_HANDED_OVER";
+
+// Whether this run was started by StartProgram() with its mark.  The mark
+// is taken out of the environment when the platform starts, so that no
+// program that this run starts inherits it.
+bool WasHandedOver();
 
 // Opens a web address through the desktop.  True when the system took it
 // (the shell found a program for it, or the opener was started).
 bool OpenAddress(const std::string &address);
 
 // The one file the program reads: opened for reading, sharing reading but
-// not writing with other programs.  False when it cannot be opened, and
-// for a directory, which Windows does not open as a file.  A POSIX system
-// looks in the current folder and, when that holds no regular file of
-// the name, in the user's folder for the program, $XDG_CONFIG_HOME/ranovka
+// not writing with other programs.  Only a regular file is opened, never
+// a directory, a device or a pipe, and the opening does not wait (for a
+// pipe's writer, say): anything else counts as no file.  False when
+// there is none.  The file is read up to the size it had when it was
+// opened, even when it grows while it is read.  A POSIX system looks in
+// the current folder and, when that holds no regular file of the name, in
+// the user's folder for the program, $XDG_CONFIG_HOME/ranovka
 // (~/.config/ranovka).
 bool OpenSharedRead(const char *name);
 
@@ -113,8 +130,8 @@ const unsigned long ErrorGenFailure = 31;       // ERROR_GEN_FAILURE, the last o
 const unsigned long ErrorSharingViolation = 32; // ERROR_SHARING_VIOLATION
 
 // Reads up to size bytes of the open file.  Returns the count read, 0 at
-// the end of the file, or -1 on a read error with its Windows error code
-// in error.
+// the end of the file (or of the size it had when opened), or -1 on a
+// read error with its Windows error code in error.
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error);
 
 void CloseFile();

@@ -1,6 +1,6 @@
 // The services of a POSIX system that every build for one uses alike,
 // whatever shows its boxes: the clock, the argument vector, the program's
-// path, starting programs by file and arguments, the one file read, and
+// path, handing the run over to another program, the one file read, and
 // the trace of the runtime error box.
 #include "posix.h"
 #include "platform.h"
@@ -8,26 +8,34 @@
 #include "posix_errors.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern char **environ;
-
 static int ArgCount;
 static char **ArgValues;
+static bool HandedOver; // the mark found at the start
+// The reminder file while it is open, and how much of it is left to read
+// of the size it had when it was opened.
 static int OpenFile = -1;
+static off_t LeftToRead;
 
 void KeepArguments(int argc, char **argv) {
   ArgCount = argc;
   ArgValues = argv;
+  const char *mark = std::getenv(HandOverVariable);
+  HandedOver = mark != nullptr && std::strcmp(mark, "1") == 0;
+  unsetenv(HandOverVariable);
 }
+
+bool WasHandedOver() { return HandedOver; }
 
 DateWords LocalDate() {
   std::time_t now = std::time(nullptr);
@@ -65,25 +73,22 @@ std::string ProgramFileName(const std::string &base) {
 
 uint32_t FindShellWindow() { return 0; }
 
-bool StartProgram(const std::string &path, const std::string &paramText) {
-  // The parameters were joined by single blanks: cut there, they are the
-  // arguments again, passed as a vector so that no shell reads them.
-  std::vector<std::string> arguments;
-  if (!paramText.empty())
-    for (size_t start = 0;;) {
-      const size_t blank = paramText.find(' ', start);
-      arguments.push_back(paramText.substr(start, blank - start));
-      if (blank == std::string::npos)
-        break;
-      start = blank + 1;
-    }
+bool StartProgram(const std::string &path, const std::string &,
+                  const std::vector<std::string> &arguments, bool marked) {
+  // The tokens this run was given, as they are: joined into a line and
+  // cut again they could come out otherwise.
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(path.c_str()));
-  for (std::string &argument : arguments)
-    argv.push_back(&argument[0]);
+  for (const std::string &argument : arguments)
+    argv.push_back(const_cast<char *>(argument.c_str()));
   argv.push_back(nullptr);
-  pid_t pid;
-  return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+  // What this run printed goes out before the other edition prints.
+  std::fflush(nullptr);
+  if (marked && setenv(HandOverVariable, "1", 1) != 0)
+    return false;
+  execv(path.c_str(), argv.data());
+  unsetenv(HandOverVariable); // not replaced: the run goes on without it
+  return false;
 }
 
 // Where the user keeps the program's files: $XDG_CONFIG_HOME/ranovka/, or
@@ -101,19 +106,23 @@ static std::string UserConfigFolder() {
 
 // Opens name and takes the shared lock; see OpenSharedRead().
 static bool OpenLocked(const char *name) {
-  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  // Without waiting: opening a pipe for reading would wait for a writer.
+  int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     return false;
-  // Linux opens a directory for reading, and then fails every read;
-  // CreateFileA does not open one, and neither does this.  A shared lock
-  // keeps out only writers that take an exclusive lock.
+  // Only a regular file has an end to read to: a pipe may never give one,
+  // a device such as /dev/zero has none, and a directory is read by no
+  // read (nor opened by CreateFileA).  A shared lock keeps out only
+  // writers that take an exclusive lock.
   struct stat status;
-  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
-      flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || flock(fd, LOCK_SH | LOCK_NB) != 0) {
     close(fd);
     return false;
   }
   OpenFile = fd;
+  LeftToRead = status.st_size;
   return true;
 }
 
@@ -130,10 +139,16 @@ bool OpenSharedRead(const char *name) {
 }
 
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
+  // What is written to the file while it is read is not read: a file
+  // that grows as fast as it is read would have no end.
+  if (static_cast<off_t>(size) > LeftToRead)
+    size = static_cast<unsigned long>(LeftToRead);
   for (;;) {
-    ssize_t n = read(OpenFile, buffer, size);
-    if (n >= 0)
+    ssize_t n = size > 0 ? read(OpenFile, buffer, size) : 0;
+    if (n >= 0) {
+      LeftToRead -= n;
       return static_cast<long>(n);
+    }
     if (errno != EINTR) {
       error = WindowsErrorOfErrno(errno);
       return -1;

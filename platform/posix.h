@@ -8,8 +8,9 @@
 #include <cstddef>
 #include <cstdio>
 
-// Keeps the argument vector that main() was given, for CommandLine().
-// Called by PlatformStart() (terminal.cpp).
+// Keeps the argument vector that main() was given, for CommandLine(), and
+// takes the hand-over mark out of the environment (WasHandedOver()).
+// Called first by the box part's PlatformStart().
 void KeepArguments(int argc, char **argv);
 
 // Writes size Windows-1250 bytes at data, which hold no line end, to out

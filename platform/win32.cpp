@@ -16,11 +16,22 @@
 #include <shellapi.h>
 #include <vector>
 
+// The reminder file while it is open, and how much of it is left to read
+// of the size it had when it was opened.
 static HANDLE ReadHandle = INVALID_HANDLE_VALUE;
+static ULONGLONG LeftToRead;
+static bool HandedOver; // the mark found at the start
 
 // Windows gives every program its command line as one string, read by
-// CommandParameters() below; argc and argv are the C runtime's cut of it.
-void PlatformStart(int, char **) {}
+// CommandLine() below; argc and argv are the C runtime's cut of it.
+void PlatformStart(int, char **) {
+  char mark[2];
+  HandedOver =
+      GetEnvironmentVariableA(HandOverVariable, mark, sizeof mark) == 1 && mark[0] == '1';
+  SetEnvironmentVariableA(HandOverVariable, NULL);
+}
+
+bool WasHandedOver() { return HandedOver; }
 
 // Every box was shown, or failed where the user could see it.
 int PlatformEnd() { return 0; }
@@ -106,7 +117,8 @@ void ShowUsageError(uint32_t owner, const std::string &text, const std::string &
   ShowBox(owner, text, caption, style);
 }
 
-bool StartProgram(const std::string &path, const std::string &paramText) {
+bool StartProgram(const std::string &path, const std::string &paramText,
+                  const std::vector<std::string> &, bool marked) {
   // The path in double quotes, a blank and the parameters, even when there
   // are none: the system takes the program from the quoted first token.
   // CreateProcessA may write into the command line it is given.
@@ -117,14 +129,21 @@ bool StartProgram(const std::string &path, const std::string &paramText) {
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  if (!CreateProcessA(NULL,        // the program: the command line's first token
-                      line.data(), // the command line
-                      NULL, NULL,  // default security for process and thread
-                      FALSE,       // no handles inherited
-                      NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
-                      NULL, // this environment
-                      NULL, // this current directory
-                      &startup, &process))
+  // The started program inherits the mark with this environment, which
+  // keeps it no longer than the call: nothing else this run starts has it.
+  if (marked && !SetEnvironmentVariableA(HandOverVariable, "1"))
+    return false;
+  const BOOL created =
+      CreateProcessA(NULL,        // the program: the command line's first token
+                     line.data(), // the command line
+                     NULL, NULL,  // default security for process and thread
+                     FALSE,       // no handles inherited
+                     NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
+                     NULL, // this environment
+                     NULL, // this current directory
+                     &startup, &process);
+  SetEnvironmentVariableA(HandOverVariable, NULL);
+  if (!created)
     return false;
   // The started program runs on its own; this run keeps nothing of it.
   CloseHandle(process.hThread);
@@ -151,15 +170,35 @@ bool OpenAddress(const std::string &address) {
 }
 
 bool OpenSharedRead(const char *name) {
+  // CreateFileA opens no directory without FILE_FLAG_BACKUP_SEMANTICS, and
+  // a pipe or a device without waiting; those have no end to read to
+  // (Wine opens a Unix pipe or /dev/zero as one), so only a file on a
+  // disk is kept.
   HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE)
     return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  LARGE_INTEGER size;
+  if (GetFileType(file) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(file, &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      !GetFileSizeEx(file, &size)) {
+    CloseHandle(file);
+    return false;
+  }
   ReadHandle = file;
+  LeftToRead = static_cast<ULONGLONG>(size.QuadPart);
   return true;
 }
 
 long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
+  // What is written to the file while it is read is not read: a file
+  // that grows as fast as it is read would have no end.
+  if (size > LeftToRead)
+    size = static_cast<unsigned long>(LeftToRead);
+  if (size == 0)
+    return 0;
   DWORD count = 0;
   if (!ReadFile(ReadHandle, buffer, size, &count, NULL)) {
     DWORD code = GetLastError();
@@ -168,6 +207,7 @@ long ReadBytes(char *buffer, unsigned long size, unsigned long &error) {
     error = code;
     return -1;
   }
+  LeftToRead -= count;
   return static_cast<long>(count);
 }
 

@@ -102,34 +102,48 @@ static void CutAtZero(std::string &text) {
     text.resize(zero);
 }
 
-// Shows the line if it matches, consuming it.  A line may be as long as
-// the file: it is worked on in place, and copied only when it begins with
-// a date, whose prefix as written the caption needs.
-static void ShowReminderLine(std::string &line) {
-  const size_t length = line.size();
-  std::string dated; // the whole line, when the date reader may take some
-  uint16_t weekday = ReadWeekday(line);
-  uint16_t day = NoValue, month = 0, year = 0;
-  if (weekday == NoValue) {
-    if (!line.empty() && line[0] >= '0' && line[0] <= '9')
-      dated = line;
-    ReadDate(line, day, month, year);
-  }
+// The most characters of an undated line's text that a box shows.  The
+// line reader keeps room for as many in any form of the file.
+static const size_t LongestUndatedText = 64 * 1024;
+static_assert(LongestUndatedText * 4 <= LongestLineKept,
+              "an undated text fits the reader");
 
+// Cuts text to its first size characters.
+static void CutTo(std::string &text, size_t size) {
+  if (text.size() > size)
+    text.resize(size);
+}
+
+// Shows the line if it matches, consuming it.  A weekly or dated line
+// shows at most StringCapacity characters after its code or date, as the
+// readers cut what they leave, an undated line up to LongestUndatedText.
+static void ShowReminderLine(std::string &line) {
   std::string caption;
+  const uint16_t weekday = ReadWeekday(line);
   if (weekday != NoValue) {
     // Weekly lines follow the clock's weekday, even for a given date.
     if (weekday != CalendarDate.weekday)
       return;
     caption = WeekdayNames[weekday];
-  } else if (day == CalendarDate.day && month == CalendarDate.month &&
-             year == CalendarDate.year) {
-    dated.resize(length - line.size()); // the date as written
-    caption.swap(dated);
-  } else if (day == NoValue) {
-    caption = UndatedCaption;
+  } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+    // The date as the readers took it, and what follows it, however long
+    // that is: the readers' own cuts of what they leave would take from
+    // the text and give to the caption.
+    std::string rest = line;
+    uint16_t day, month, year;
+    const size_t taken = ReadDate(rest, day, month, year);
+    if (day == NoValue)
+      caption = UndatedCaption; // 255 x: no day, the number consumed
+    else if (day == CalendarDate.day && month == CalendarDate.month &&
+             year == CalendarDate.year)
+      caption = line.substr(0, taken);
+    else
+      return;
+    line.erase(0, taken);
+    CutTo(line, StringCapacity);
   } else {
-    return;
+    caption = UndatedCaption;
+    CutTo(line, LongestUndatedText);
   }
   CutAtZero(line);
   CutAtZero(caption);

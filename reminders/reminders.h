@@ -15,6 +15,8 @@ uint16_t ReadWeekday(std::string &text);
 
 // Shows every line of the reminder file that matches CalendarDate, in
 // file order.  The file may be in any form textfile.h reads; every line is
-// looked at and shown as Windows-1250.  A read error after the file was
+// looked at and shown as Windows-1250.  A weekly or dated line shows at
+// most 255 characters of text after its code or date, an undated line
+// 65536.  A read error after the file was
 // opened ends the run with the runtime error box.
 void ShowReminders();

@@ -53,7 +53,9 @@ TEST(StartOtherEdition, NamesTheEditionByYear) {
               year == 2001 ? "RV.EXE" : "RV" + std::to_string(year - 2000) + ".EXE");
 }
 
-TEST(StartOtherEdition, PassesTheParameterTextAsItStands) {
+TEST(StartOtherEdition, PassesTheParametersAsTheyStand) {
+  // As one line for Windows, as the tokens themselves for a POSIX system,
+  // blanks and quotes in them included; marked as handed over.
   const struct {
     std::vector<std::string> params;
     const char *paramText;
@@ -62,12 +64,44 @@ TEST(StartOtherEdition, PassesTheParameterTextAsItStands) {
       {{"+"}, ""}, // the lone "+" was dropped
       {{"15.3.", "+", "@1234"}, "15.3. + @1234"},
       {{"1.1.", "", "a b"}, "1.1.  a b"},
+      {{"1.1.", "\"x y\"", "a  b", "'c'"}, "1.1. \"x y\" a  b 'c'"},
   };
   for (const auto &c : cases) {
     RunOn(2004, c.params);
     ASSERT_EQ(DoubleStarts.size(), 1u);
     EXPECT_EQ(DoubleStarts[0].path, "C:\\Bible\\RV4.EXE");
     EXPECT_EQ(DoubleStarts[0].paramText, c.paramText);
+    EXPECT_EQ(DoubleStarts[0].arguments, c.params.size() == 1 && c.params[0] == "+"
+                                             ? std::vector<std::string>()
+                                             : c.params);
+    EXPECT_TRUE(DoubleStarts[0].marked);
+  }
+}
+
+TEST(StartOtherEdition, AnEditionHandedTheRunDoesNotHandItOn) {
+  // Its own year's file may be this program again: it offers the home
+  // page and shows the reminders, as when there is no edition.  A date of
+  // its own year shows its texts as ever.
+  const struct {
+    const char *date;
+    const char *first; // the first box's caption
+    size_t boxes;
+  } cases[] = {
+      {"1.1.2004", Caption2003, 2},
+      {"20.3.2003", "Tarvo 20.3.2003 SZ", 3},
+  };
+  for (const auto &c : cases) {
+    ResetDouble();
+    DoubleHandedOver = true;
+    DoubleStartSucceeds = true;
+    DoubleParameters = {c.date};
+    DoubleFileExists = true;
+    DoubleFileContent = "Call home\n";
+    RunDriver();
+    EXPECT_TRUE(DoubleStarts.empty()) << c.date;
+    ASSERT_EQ(DoubleBoxes.size(), c.boxes) << c.date << "\n" << DoubleTranscript();
+    EXPECT_EQ(DoubleBoxes[0].caption, c.first);
+    EXPECT_EQ(DoubleBoxes.back().text, "Call home");
   }
 }
 

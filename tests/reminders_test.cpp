@@ -67,19 +67,27 @@ TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
       {"65551 x", Monday15March, {{"65551 ", "x"}}}, // so does 65551
       {"15.4. x", Monday15March, {}},
       {std::string("PO a\0b", 6), Monday15March, {{MondayName, "a"}}},
+      // A long text: 255 characters of it after a code or a date, whatever
+      // the length of the line; the caption is the date as written.
       {"PO " + x300, Monday15March, {{MondayName, std::string(255, 'x')}}},
+      {"15 " + x300, Monday15March, {{"15 ", std::string(255, 'x')}}},
+      {"15.3.2003 " + x300, Monday15March, {{"15.3.2003 ", std::string(255, 'x')}}},
+      {"15.3.2003 " + std::string(1 << 20, 'x'),
+       Monday15March,
+       {{"15.3.2003 ", std::string(255, 'x')}}},
+      {"255 " + x300, Monday15March, {{Undated, std::string(255, 'x')}}},
       {"Call " + x300, Monday15March, {{Undated, "Call " + x300}}},
       // Very long runs of digits or separators in a date are read like
       // any other; the caption is all that the readers took.
       {zeros + "15.3.2003 Visit", Monday15March, {{zeros + "15.3.2003 ", "Visit"}}},
+      // What follows the day is cut to 255 characters before the month is
+      // read: the year beyond the cut is the text's.
       {"15" + points + "3" + points + "2003 Visit",
        Monday15March,
-       {{"15" + points + "3" + points + "2003 Visi", "."}}}, // the year cut off
+       {{"15" + points + "3" + std::string(253, '.'),
+         std::string(47, '.') + "2003 Visit"}}},
       {zeros + "16.3. x", Monday15March, {}},
       {std::string(300, '5') + " x", Monday15March, {}}, // some day, not the 15th
-      {"15 " + std::string(300, 'y'),
-       Monday15March,
-       {{"15 " + std::string(45, 'y'), std::string(255, 'y')}}},
   };
   for (const LineCase &c : cases) {
     std::vector<Shown> shown = Reminders(c.line + "\r\n", c.date);
@@ -89,6 +97,26 @@ TEST(ShowReminders, ChoosesCaptionAndTextByKindOfLine) {
       EXPECT_EQ(shown[i].caption, c.shown[i].caption) << "line: " << c.line;
       EXPECT_EQ(shown[i].text, c.shown[i].text) << "line: " << c.line;
     }
+  }
+}
+
+TEST(ShowReminders, CutsAnUndatedLineTo65536Characters) {
+  // In every form: 70,000 characters of UTF-8 take 140,000 bytes.
+  const struct {
+    const char *form;
+    std::string line;
+    std::string text;
+  } cases[] = {
+      {"Windows-1250", std::string(70000, 'x'), std::string(65536, 'x')},
+      {"UTF-8", Utf8Of(std::u16string(70000, u'\u010D')), std::string(65536, '\xE8')},
+      {"UTF-16", "\xFF\xFE" + Utf16Of(std::u16string(70000, u'\u010D'), false),
+       std::string(65536, '\xE8')},
+  };
+  for (const auto &c : cases) {
+    std::vector<Shown> shown = Reminders(c.line + "\n", Monday15March);
+    ASSERT_EQ(shown.size(), 1u) << c.form;
+    EXPECT_EQ(shown[0].caption, Undated) << c.form;
+    EXPECT_TRUE(shown[0].text == c.text) << c.form << ": " << shown[0].text.size();
   }
 }
 

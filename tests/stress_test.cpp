@@ -8,27 +8,31 @@
 
 namespace {
 
-TEST(Stress, ShowsA50MegabyteLine) {
+TEST(Stress, ShowsA50MegabyteLineCut) {
+  // Of a line, its first LongestLineKept bytes are read: a date within
+  // them is read like any other, one beyond them is not.
   const size_t size = 50u << 20;
   const std::string body(size, 'x');
-  const std::string digits = std::string(size, '0') + "15";
+  const std::string digits = std::string(200000, '0') + "15";
   const struct {
     const char *what;
     std::string line;
-    std::string caption;
+    std::string caption; // empty: no box
     std::string text;
   } cases[] = {
-      {"undated, shown whole", body, Undated, body},
-      // Cut to 255 after its day, the rest is read from "3.2003 " and the
-      // caption is all that the readers took.
-      {"dated", "15.3.2003 " + body, "15.3.2003 " + body.substr(248),
-       std::string(248, 'x')},
+      {"undated, cut to 65536", body, Undated, body.substr(0, 65536)},
+      {"dated, its text cut to 255", "15.3.2003 " + body, "15.3.2003 ",
+       std::string(255, 'x')},
       {"weekly, its text cut to 255", "PO " + body, MondayName, std::string(255, 'x')},
-      {"a day of 50 MB of digits", digits + ".3. Rent", digits + ".3. ", "Rent"},
+      {"a day of 200,000 digits", digits + ".3. Rent", digits + ".3. ", "Rent"},
+      {"a day of 50 MB of digits", std::string(size, '0') + "15.3. Rent", "", ""},
   };
   for (const auto &c : cases) {
-    std::vector<BoxRecord> boxes = RunReminders(c.line);
-    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    std::vector<BoxRecord> boxes = RunReminders(c.line + "\r\nCall home");
+    ASSERT_EQ(boxes.size(), c.caption.empty() ? 1u : 2u) << c.what;
+    EXPECT_EQ(boxes.back().text, "Call home") << c.what << ": the next line";
+    if (c.caption.empty())
+      continue;
     EXPECT_TRUE(boxes[0].caption == c.caption) << c.what;
     EXPECT_TRUE(boxes[0].text == c.text) << c.what << ": " << boxes[0].text.size();
   }

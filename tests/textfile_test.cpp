@@ -136,6 +136,42 @@ TEST(ReadTextLine, ReadsALineLongerThanTheBuffer) {
   }
 }
 
+TEST(ReadTextLine, KeepsTheFirst256KiBOfALine) {
+  // The rest of the line is read past; the next line is read whole.  A
+  // cut inside a UTF-8 sequence ends the line before it, which keeps the
+  // line UTF-8.
+  const size_t kept = LongestLineKept;
+  const std::string z(kept + 100000, 'z');
+  std::string zhe = "x";
+  for (int i = 0; i < 200000; i++)
+    zhe += "\xC5\xBE"; // ž
+  const FileCase cases[] = {
+      {"bytes", "a\n" + z + "\nb\n", {"a", z.substr(0, kept), "b"}},
+      {"bytes, the last line", z, {z.substr(0, kept)}},
+      {"UTF-16",
+       Le(u"a\n" + std::u16string(kept + 100000, u'\u017E') + u"\r\nb"),
+       {"a", std::string(kept, '\x9E'), "b"}},
+      {"UTF-8 cut in a sequence",
+       zhe + "\r\nb",
+       {"x" + std::string(kept / 2 - 1, '\x9E'), "b"}},
+      {"UTF-8 cut after one",
+       "y" + zhe + "\nb",
+       {"yx" + std::string(kept / 2 - 1, '\x9E'), "b"}},
+      {"Windows-1250 cut",
+       std::string(kept + 5, '\xE8') + "\nb",
+       {std::string(kept, '\xE8'), "b"}},
+  };
+  for (unsigned long chunk : {1ul << 30, 4093ul})
+    for (const FileCase &c : cases) {
+      std::vector<std::string> lines = Lines(c.file, chunk);
+      ASSERT_EQ(lines.size(), c.lines.size()) << c.what;
+      for (size_t i = 0; i < lines.size(); i++)
+        EXPECT_TRUE(lines[i] == c.lines[i])
+            << c.what << ", reads of " << chunk << ", line " << i << ": "
+            << lines[i].size() << " bytes";
+    }
+}
+
 TEST(ReadTextLine, TellsUtf8OnTheWholeLineWhereTheBufferCutsIt) {
   // The 64 KiB buffer ends inside a sequence: of a line that begins near
   // its end, and of one that runs past it from its start.  A byte that is

@@ -15,13 +15,15 @@ enum TextForm { PlainBytes, Utf8Marked, Utf16Little, Utf16Big };
 
 // The file's form, and the buffer: the bytes of the piece read, decoded
 // when the file is UTF-16, between BufferPos and BufferEnd.  A line that
-// runs past the end of the buffer is gathered in a string that grows with
-// the longest line, never with the file.  UTF-16 is read into Raw first.
+// runs past the end of the buffer is gathered in a string, up to
+// LongestLineKept bytes; Cut when more of it was passed over.  UTF-16 is
+// read into Raw first.
 static TextForm Form;
 static char Buffer[64 * 1024];
 static char Raw[sizeof Buffer];
 static size_t BufferPos, BufferEnd;
 static std::string Gathered;
+static bool Cut;
 // Where the next carriage return and line feed were found in the buffer,
 // or NotKnown after a read.  A found place stays good for every line that
 // starts before it, so that each byte is searched once for each, however
@@ -147,6 +149,40 @@ static LineResult Ended(unsigned long &error) {
   return ReadFailed;
 }
 
+// Adds size bytes at text to the gathered line, as many of them as it
+// has room for.
+static void Gather(const char *text, size_t size) {
+  const size_t room = LongestLineKept - Gathered.size();
+  if (size > room) {
+    size = room;
+    Cut = true;
+  }
+  Gathered.append(text, size);
+}
+
+// A UTF-8 sequence that the cut of a long line leaves unfinished would
+// make a UTF-8 line no UTF-8, read as Windows-1250 whole: it goes with
+// the rest of the line.  A line that is no UTF-8 before it keeps every
+// byte.  UTF-16 was decoded into whole characters, one byte each.
+static void EndCutLineAtCharacter() {
+  if (!Cut || IsUtf16())
+    return;
+  const size_t size = Gathered.size();
+  for (size_t back = 1; back <= 3 && back <= size; back++) {
+    const unsigned char c = static_cast<unsigned char>(Gathered[size - back]);
+    if ((c & 0xC0) == 0x80)
+      continue; // a continuation byte: its lead lies further back
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const size_t before = size - back;
+    const auto ascii = [](char b) { return static_cast<unsigned char>(b) < 0x80; };
+    if (length > back &&
+        (Form == Utf8Marked || IsUtf8Text(Gathered.data(), before) ||
+         std::all_of(Gathered.begin(), Gathered.begin() + before, ascii)))
+      Gathered.resize(before);
+    return;
+  }
+}
+
 // The line read, in the buffer or gathered.
 static LineResult Read(const char *text, size_t size, const char *&lineText,
                        size_t &lineSize) {
@@ -160,6 +196,7 @@ LineResult ReadTextLine(const char *&text, size_t &size, unsigned long &error) {
   if (next < 0 || next == 0x1A)
     return Ended(error);
   Gathered.clear();
+  Cut = false;
   bool whole = true; // the line lies whole in the buffer
   for (;;) {
     const size_t start = BufferPos;
@@ -168,7 +205,7 @@ LineResult ReadTextLine(const char *&text, size_t &size, unsigned long &error) {
     // The LF after a CR that ends the buffer comes with the next read,
     // which overwrites the line: it is gathered first.
     if (!whole || !ends || (Buffer[stop] == '\r' && stop + 1 == BufferEnd)) {
-      Gathered.append(Buffer + start, stop - start);
+      Gather(Buffer + start, stop - start);
       whole = false;
     }
     if (ends) {
@@ -178,12 +215,18 @@ LineResult ReadTextLine(const char *&text, size_t &size, unsigned long &error) {
         BufferPos++;
       if (Failed)
         return Ended(error);
-      return whole ? Read(Buffer + start, stop - start, text, size)
-                   : Read(Gathered.data(), Gathered.size(), text, size);
+      if (whole)
+        return Read(Buffer + start, stop - start, text, size);
+      EndCutLineAtCharacter();
+      return Read(Gathered.data(), Gathered.size(), text, size);
     }
     BufferPos = stop;
-    if (PeekByte() < 0)
-      return Failed ? Ended(error) : Read(Gathered.data(), Gathered.size(), text, size);
+    if (PeekByte() < 0) {
+      if (Failed)
+        return Ended(error);
+      EndCutLineAtCharacter();
+      return Read(Gathered.data(), Gathered.size(), text, size);
+    }
   }
 }
 

@@ -12,6 +12,12 @@
 #include <cstddef>
 #include <string>
 
+// The most bytes of a line that are kept: 256 KiB, which hold 65536
+// characters in every form (one of UTF-8 takes up to four bytes).  The
+// rest of a longer line is read past, not kept, so that no line costs
+// more memory than this, however long it is.
+const size_t LongestLineKept = 256 * 1024;
+
 // Tells the form of the open file by its first bytes and steps over its
 // mark.  False on a read error, with its Windows error code in error.
 //
@@ -25,6 +31,8 @@ enum LineResult { LineRead, FileEnded, ReadFailed };
 
 // Reads the next line without its end (CR LF, LF or a lone CR; in UTF-16
 // the units) and points text and size at it, good until the next call.
+// A line longer than LongestLineKept is its first LongestLineKept bytes,
+// less the bytes of a UTF-8 sequence that the cut leaves unfinished.
 // Every ASCII character stands in it as itself, whatever the file's form,
 // so that blanks, digits and semicolons can be looked at before the line
 // is taken (TakeCp1250Line).  FileEnded at the end of the file, which a

@@ -16,9 +16,9 @@ inside a D-Bus session of its own, whose accessibility bus shows the
 program's dialogs.  Each dialog that comes up is read: its title, its
 text, its icon and its buttons; then it is answered as the case says
 (OK pressed, Yes or No, or Escape), and the next one is waited for.  The
-dialogs read, in their order, and the exit status of every program the
-case started (an edition handed the date runs on its own, and is
-waited for too) must be the case's: 0, or 2 after refused parameters.
+dialogs read, in their order, and the exit status of the run must be
+the case's: 0, or 2 after refused parameters, of the program started or
+of the edition it handed the run over to, which takes its place.
 The user's configuration folder, and the desktop's handler of web
 addresses, are the case's own.
 """
@@ -117,14 +117,23 @@ CASES = {
         handler=True,
         expect=lambda t, home: [the_offer(home)] + diary()[1], opened=[]),
     # The date of 2027 goes to rv27-gtk beside rv3-gtk, with the owner,
-    # which means nothing on this desktop; rv27-gtk shows the boxes.
+    # which means nothing on this desktop; rv27-gtk takes the run over
+    # and shows the boxes.
     'hand_over': dict(
         programs=['rv3-gtk', 'rv27-gtk'], args=['20.3.2027', '@1234'], diary='here',
+        ends='rv27-gtk',
         expect=lambda t, home: texts_of(t, 2027, 3, 20, '20.3.2027') + diary()[1]),
     # And back: rv27-gtk hands a date of 2003 to rv3-gtk.
     'hand_back': dict(
-        programs=['rv27-gtk', 'rv3-gtk'], args=['24.12.03'],
+        programs=['rv27-gtk', 'rv3-gtk'], args=['24.12.03'], ends='rv3-gtk',
         expect=lambda t, home: texts_of(t, 2003, 12, 24, '24.12.2003')),
+    # The edition of 2027 is rv3-gtk again, a link: handed the run, it
+    # hands it on no further, but offers the home page as when there is
+    # no edition, and shows the reminders.
+    'hand_over_to_itself': dict(
+        programs=['rv3-gtk'], links={'rv27-gtk': 'rv3-gtk'}, args=['20.3.2027'],
+        diary='here', answers=['Ne'], ends='rv27-gtk',
+        expect=lambda t, home: [the_offer(home)] + diary()[1]),
     # Started in a folder without DIAR.TXT, as the login entry starts in
     # the home folder: the reminders of the user's configuration folder.
     'reminders_of_the_user': dict(
@@ -201,8 +210,8 @@ def press(pyatspi, buttons, answer):
 
 def reap(exits):
     """Collects the name and exit status of every ended child: the
-    program, and the edition it handed over to, whose subreaper this
-    process is.  False when none is left."""
+    program, named as the edition it handed the run over to, and any it
+    left, whose subreaper this process is.  False when none is left."""
     while True:
         try:
             ended = os.waitid(os.P_ALL, 0, os.WEXITED | os.WNOHANG | os.WNOWAIT)
@@ -221,14 +230,14 @@ def drive(case, folder, start):
     dialogs; returns what was seen, the exit statuses, and what went
     wrong."""
     import pyatspi
-    # Orphans, such as the edition started and left by the program, come
-    # to this process to be waited for (PR_SET_CHILD_SUBREAPER).
+    # Orphans, such as a program that the run started and left, come to
+    # this process to be waited for (PR_SET_CHILD_SUBREAPER).
     ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)
     program = os.path.join(folder, case['programs'][0])
     subprocess.Popen([program] + case['args'], cwd=start, stdin=subprocess.DEVNULL)
     answers = list(case.get('answers', []))
     seen, exits, problems = [], [], []
-    names = set(case['programs'])
+    names = set(case['programs']) | set(case.get('links', {}))
     deadline = time.monotonic() + CASE_SECONDS
     while time.monotonic() < deadline:
         running = reap(exits)
@@ -272,6 +281,8 @@ def lay_out(case, build, work):
     os.mkdir(folder)
     for name in case['programs']:
         shutil.copy(os.path.join(build, name), os.path.join(folder, name))
+    for name, target in case.get('links', {}).items():
+        os.symlink(target, os.path.join(folder, name))
     home = os.path.join(work, 'home')
     config = os.path.join(home, '.config')
     os.makedirs(os.path.join(config, 'ranovka'))
@@ -382,9 +393,9 @@ def run_case(name, build, folders, home_page):
         if seen != expected:
             faults.append('dialogs seen:\n  ' + '\n  '.join(map(repr, seen)) +
                           '\nexpected:\n  ' + '\n  '.join(map(repr, expected)))
-        exits = sorted((program, status) for program, status in exits
-                       if program in case['programs'])
-        want_exits = sorted((program, case.get('status', 0)) for program in case['programs'])
+        exits = [(program, status) for program, status in exits
+                 if program in case['programs'] or program in case.get('links', {})]
+        want_exits = [(case.get('ends', case['programs'][0]), case.get('status', 0))]
         if exits != want_exits:
             faults.append(f'exit statuses {exits}, expected {want_exits}')
         if 'opened' in case:

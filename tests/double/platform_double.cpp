@@ -16,6 +16,7 @@ bool DoubleProgramPathFits;
 uint32_t DoubleShellWindow;
 std::vector<int> DoubleAnswers;
 bool DoubleStartSucceeds;
+bool DoubleHandedOver;
 bool DoubleOpenSucceeds;
 bool DoubleFileExists;
 std::string DoubleFileContent;
@@ -44,6 +45,7 @@ void ResetDouble() {
   DoubleShellWindow = 0;
   DoubleAnswers.clear();
   DoubleStartSucceeds = false;
+  DoubleHandedOver = false;
   DoubleOpenSucceeds = true;
   DoubleFileExists = false; // no reminder file
   DoubleFileContent.clear();
@@ -192,10 +194,13 @@ void ShowUsageError(uint32_t owner, const std::string &text, const std::string &
   DoubleBoxes.push_back(BoxRecord{owner, caption, text, style, true});
 }
 
-bool StartProgram(const std::string &path, const std::string &paramText) {
-  DoubleStarts.push_back(StartRecord{path, paramText});
+bool StartProgram(const std::string &path, const std::string &paramText,
+                  const std::vector<std::string> &arguments, bool marked) {
+  DoubleStarts.push_back(StartRecord{path, paramText, arguments, marked});
   return DoubleStartSucceeds;
 }
+
+bool WasHandedOver() { return DoubleHandedOver; }
 
 bool OpenAddress(const std::string &address) {
   DoubleOpened.push_back(address);

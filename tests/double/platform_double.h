@@ -19,6 +19,8 @@ struct BoxRecord {
 struct StartRecord {
   std::string path;
   std::string paramText;
+  std::vector<std::string> arguments;
+  bool marked;
 };
 
 // What the next run sees.  ResetDouble() gives each its default, which
@@ -33,6 +35,7 @@ extern uint32_t DoubleShellWindow;                // the desktop's, or 0
 extern std::vector<int> DoubleAnswers;            // answers to boxes, in order;
                                                   // when used up: OK, or No
 extern bool DoubleStartSucceeds;                  // StartProgram's result
+extern bool DoubleHandedOver;                     // WasHandedOver's result
 extern bool DoubleOpenSucceeds;                   // OpenAddress's result
 extern bool DoubleFileExists;                     // the reminder file opens
 extern std::string DoubleFileContent;             // the reminder file's bytes

@@ -10,12 +10,12 @@ and builds the tree with RV_EDITIONS=ALL over them; cleanup removes
 WORK_DIR.  The cases (CTest runs each as a test of its own,
 editions_build.CASE, after setup) check each program's file name and its
 own boxes, the install (a manual page for each edition, English and
-Czech), the hand-over from rv3 to rv27 and back, and the configurations
-that must be refused, each with a message that names what is at fault.
+Czech), the hand-over from rv3 to rv27 and back (rv27 taking the run over,
+its exit status too), and the configurations that must be refused, each
+with a message that names what is at fault.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -147,12 +147,31 @@ def hand_over_case(program, args, first, texts_of, refused_by=None):
     return check
 
 
+def check_hand_over_to_a_full_disk(source, work):
+    """rv27 takes rv3's run over: its failure to write is the run's, told
+    by rv27 on standard error and ended with its status."""
+    folder = fresh(work, 'hand-over-full')
+    for name in ('rv3', 'rv27'):
+        shutil.copy(os.path.join(work, 'build', name), folder)
+    with open('/dev/full', 'wb') as full:
+        done = subprocess.run([os.path.join(folder, 'rv3'), '1.1.2027'], cwd=folder,
+                              stdin=subprocess.DEVNULL, stdout=full, stderr=subprocess.PIPE,
+                              timeout=30,
+                              env=dict(os.environ, LC_ALL='C.UTF-8', XDG_CONFIG_HOME=folder))
+    err = done.stderr.decode('utf-8', 'replace')
+    if done.returncode != 1 or not err.startswith('rv27: cannot write to standard output: '):
+        return [f'status {done.returncode}, {err!r}']
+    return []
+
+
 def refused_case(options, says):
     """A configuration that is refused with a message that says what is
     at fault."""
     def check(source, work):
         texts = os.path.join(work, 'texts')
-        done = configure(source, fresh(work, 'refused' + re.sub('[^A-Za-z0-9]+', '-', ' '.join(options))),
+        # A folder of its own for each case: the cases may run at once.
+        name = ''.join(c if c.isalnum() else f'-{ord(c):x}' for c in ' '.join(options))
+        done = configure(source, fresh(work, 'refused' + name),
                          f'-DRV_TEXT_FOLDERS={texts}', *options)
         flowing = ' '.join(done.stderr.split())
         says_here = ' '.join(says.replace('TEXTS', texts).split())
@@ -192,6 +211,7 @@ CASES = {
     'refused_iso_date': hand_over_case('rv27', ['2027-12-24'], None, None, 2027),
     'hand_back_to_rv3': hand_over_case('rv27', ['28.2.2003'], 'Tarvo 28.2.2003 SZ',
                                        '28.2.2003'),
+    'hand_over_to_a_full_disk': check_hand_over_to_a_full_disk,
     'year_being_written_left_out': check_year_being_written,
     'refused_year_without_folder': refused_case(
         ('-DRV_EDITION_YEAR=2098',), 'TEXTS/2098 does not exist'),

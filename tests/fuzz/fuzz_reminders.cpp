@@ -3,9 +3,11 @@
 // (the date shown, today's weekday, and the most bytes one read returns),
 // then the bytes of DIAR.TXT.
 //
-// Besides running clean under the sanitizers, the boxes must not depend
-// on how the reads cut the file, and the file must give the same boxes as
-// its lines do one by one: no state leaks from one line to the next.  The
+// Besides running clean under the sanitizers, every caption must be one
+// the program gives (a dated line's its date, whole), every text within
+// its cut, and the boxes must not depend on how the reads cut the file;
+// the file must give the same boxes as its lines do one by one: no state
+// leaks from one line to the next.  The
 // input is also read as Windows-1250 text and saved as UTF-16 (both byte
 // orders) and as UTF-8 with the mark, which must all give the same boxes;
 // and those of the input itself, unless a mark or a UTF-8 line in it
@@ -37,12 +39,27 @@ static bool SameBoxes(const std::vector<BoxRecord> &a, const std::vector<BoxReco
   return true;
 }
 
-// Today's weekday name, the undated caption, or a dated line's prefix as
-// written, which begins with its day.
+// Today's weekday name or the undated caption, whole; or a dated line's
+// date as written: only digits, blanks and points, from a digit on, and
+// read again they give the date shown.  Whatever the line's length.
 static bool IsCaption(const std::string &caption) {
-  if (caption == WeekdayNames[CalendarDate.weekday] || caption.rfind("[uzel ", 0) == 0)
+  if (caption == WeekdayNames[CalendarDate.weekday] || caption == "[uzel na kapesníku]")
     return true;
-  return !caption.empty() && caption[0] >= '0' && caption[0] <= '9';
+  if (caption.empty() || caption[0] < '0' || caption[0] > '9' ||
+      caption.find_first_not_of("0123456789 .") != std::string::npos)
+    return false;
+  std::string date = caption;
+  uint16_t day, month, year;
+  ReadDate(date, day, month, year);
+  return day == CalendarDate.day && month == CalendarDate.month &&
+         year == CalendarDate.year;
+}
+
+// A weekly or dated line shows at most 255 characters of text, an undated
+// one 65536.
+static bool FitsItsText(const BoxRecord &box) {
+  const bool undated = box.caption == "[uzel na kapesníku]";
+  return box.text.size() <= (undated ? 65536u : 255u);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -89,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const BoxRecord &box : boxes) {
     FUZZ_CHECK(box.owner == 0x4D2 && box.style == BoxOk);
     FUZZ_CHECK(IsCaption(box.caption));
+    FUZZ_CHECK(FitsItsText(box));
     FUZZ_CHECK(box.text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos);
     FUZZ_CHECK(box.caption.find('\0') == std::string::npos);
   }

@@ -6,9 +6,10 @@ Usage: terminal_stress.py RV3 PEAK_RSS CASE... [--no-memory-limits]
 
 Each case named runs rv3 with a date of 2003 in a temporary folder beside
 its DIAR.TXT, measured by PEAK_RSS (tests/stress/peak_rss.cpp), and checks
-the output.  The reminder reading must keep its memory near the longest
-line: a file of a million short lines costs no more than a small file, one
-line of 50 MB less than three times that line.  --no-memory-limits skips
+the output.  The reminder reading keeps its memory flat: a file of a
+million short lines, a line of 50 MB (of which the first 256 KiB are
+read) and a sparse file of 1 GiB cost no more than no file, give or take
+4 MB.  --no-memory-limits skips
 the limits, for builds whose allocator is not the program's (sanitizers).
 """
 
@@ -31,7 +32,9 @@ def run(rv3, peak_rss, folder, args, diar=None, refused=False):
     A run whose parameters are refused (status 2) gives what it wrote on
     standard error instead, where the invalid-parameter box goes."""
     path = os.path.join(folder, 'DIAR.TXT')
-    if diar is not None:
+    if callable(diar):
+        diar(path)
+    elif diar is not None:
         with open(path, 'wb') as f:
             f.write(diar)
     elif os.path.exists(path):
@@ -71,24 +74,35 @@ def check_empty(diar):
     return check
 
 
-def check_long_line(run, texts, base_peak, limits):
-    line = b'x' * (50 * MB)
-    output, peak = run([TEXTS_DATE], line)
-    checks = [('shown whole', output == texts + box(UNDATED, line), f'peak {peak} KiB')]
-    if limits:
-        checks.append(('its peak memory under three times the line', peak * 1024 < 3 * len(line),
-                       f'{peak * 1024 / len(line):.2f} x'))
-    return checks
+def flat(peak, base_peak, limits):
+    """The check that the peak memory is that of no file, give or take 4 MB."""
+    return [('its peak memory that of no file, give or take 4 MB', peak - base_peak < 4096,
+             f'{peak - base_peak:+d} KiB')] if limits else []
 
 
-def check_long_date(run, texts, base_peak, limits):
-    digits = b'0' * (50 * MB) + b'15.3. Rent'
-    output, peak = run([TEXTS_DATE], digits)
-    checks = [('shown', output == texts + box(digits[:-4], b'Rent'), f'peak {peak} KiB')]
-    if limits:
-        checks.append(('its peak memory under three times the line',
-                       peak * 1024 < 3 * len(digits), f'{peak * 1024 / len(digits):.2f} x'))
-    return checks
+def long_line_case(line, shown):
+    """A line of many megabytes, then one more: the first is read up to its
+    first 256 KiB, of which shown (caption, text) or nothing is shown."""
+    def check(run, texts, base_peak, limits):
+        output, peak = run([TEXTS_DATE], line + b'\r\nCall home')
+        expected = texts + (box(*shown) if shown else b'') + box(UNDATED, b'Call home')
+        return [('shown as cut', output == expected, f'peak {peak} KiB'),
+                *flat(peak, base_peak, limits)]
+    return check
+
+
+def check_sparse_file(run, texts, base_peak, limits):
+    """A file of 1 GiB that is one line of zero bytes, with a line before
+    and after it, read to its end in the memory of no file."""
+    def write(path):
+        with open(path, 'wb') as f:
+            f.write(b'Call home\r\n')
+            f.seek(1 << 30, os.SEEK_CUR)
+            f.write(b'\r\nAt the end\r\n')
+    output, peak = run([TEXTS_DATE], write)
+    expected = texts + box(UNDATED, b'Call home') + box(UNDATED, b'') + box(UNDATED, b'At the end')
+    return [('the lines around it shown', output == expected, f'peak {peak} KiB'),
+            *flat(peak, base_peak, limits)]
 
 
 def check_million_lines(run, texts, base_peak, limits):
@@ -132,8 +146,12 @@ def check_long_parameter(run, texts, base_peak, limits):
 CASES = {
     'empty_diar': check_empty(b''),
     'ctrl_z_alone': check_empty(b'\x1a'),
-    'line_of_50_mb': check_long_line,
-    'date_of_50_mb': check_long_date,
+    'line_of_50_mb': long_line_case(b'x' * (50 * MB), (UNDATED, b'x' * 65536)),
+    'dated_line_of_50_mb': long_line_case(b'15.3. ' + b'x' * (50 * MB),
+                                          (b'15.3. ', b'x' * 255)),
+    # Its day lies beyond the first 256 KiB: only zeros are read, day 0.
+    'date_of_50_mb': long_line_case(b'0' * (50 * MB) + b'15.3. Rent', None),
+    'sparse_file_of_1_gib': check_sparse_file,
     'million_short_lines': check_million_lines,
     'random_bytes': check_random_bytes,
     'ten_thousand_parameters': check_many_parameters,

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The terminal program rv3 as a user runs it: texts, reminders, other
-editions, the locked and the unreadable reminder file, output that cannot
-be written, the reminder file in every form an editor saves it in, and
-its own options --help, -h and --version.
+editions (each taking the run over, and none handing it on again), the
+locked and the unreadable reminder file, one that is no regular file or
+that grows while it is read, output that cannot be written, the reminder
+file in every form an editor saves it in, and its own options --help, -h
+and --version.
 
 Usage: terminal_test.py RV3 DATA_DIR CASE...
        terminal_test.py --list
@@ -29,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from program_texts import (INVALID_PARAMETER, NOT_OPENED, RELEASE, UNDATED,  # noqa: E402
@@ -55,9 +58,15 @@ def program_env(folder, **changes):
     return env
 
 
-def run_case(rv3, setup, args, **changes):
-    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+def run_case(rv3, setup, args, place='', **changes):
+    """Runs rv3 with args in a fresh folder, in its subfolder place if
+    given, after setup(folder), in program_env(folder, **changes);
+    (output, status, the record of a started edition or None, standard
+    error)."""
+    top = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
+        folder = os.path.join(top, place)
+        os.makedirs(folder, exist_ok=True)
         program = os.path.join(folder, 'rv3')
         shutil.copy(rv3, program)
         holder = setup(folder) if setup else None
@@ -66,17 +75,13 @@ def run_case(rv3, setup, args, **changes):
                               env=program_env(folder, **changes))
         if holder:
             holder.close()
+        # An edition takes the run over: its record is there when it ends.
         started = os.path.join(folder, 'started')
-        # An edition runs on its own: give it a moment to write its record.
-        for _ in range(50):
-            if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'stub')):
-                break
-            subprocess.run(['sleep', '0.1'])
         record = open(started).read() if os.path.exists(started) else None
         return (done.stdout.decode('utf-8', 'replace'), done.returncode, record,
                 done.stderr.decode('utf-8', 'replace'))
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(top, ignore_errors=True)
 
 
 def run_unwritten(rv3, setup, args, close):
@@ -98,25 +103,43 @@ def run_unwritten(rv3, setup, args, close):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def on_terminal(rv3, args, answer=None, setup=None, width=0, env=None):
+def on_terminal(rv3, args, answer=None, setup=None, width=0, env=None, folder=None,
+                awaited=None):
     """(output, exit status) of rv3 run on a terminal of width columns (0:
-    one that tells no width), which types answer when asked; env is added
-    to the environment, which has no COLUMNS of its own.  Standard output
-    and standard error are both the terminal."""
-    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    one that tells no width), which types answer when asked, in a fresh
+    folder, or in folder with rv3 in it already; env is added to the
+    environment, which has no COLUMNS of its own and an empty folder as
+    PATH.  Standard output and standard error are both the terminal.  With
+    awaited, the terminal's session lasts until that file exists (5 s at
+    most): its end would hang up a program that rv3 started; the status
+    is then the session's, 0."""
+    own = folder is None
+    if own:
+        folder = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
         program = os.path.join(folder, 'rv3')
-        shutil.copy(rv3, program)
+        if own:
+            shutil.copy(rv3, program)
         if setup:
             setup(folder)
-        empty = os.path.join(folder, 'bin')
+        empty = os.path.join(folder, 'empty')
         os.mkdir(empty)
         environment = program_env(folder, **{'PATH': empty, 'COLUMNS': None, **(env or {})})
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(folder)
             fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack('HHHH', 24, width, 0, 0))
-            os.execve(program, [program] + args, environment)
+            if awaited is None:
+                os.execve(program, [program] + args, environment)
+            child = os.fork()
+            if child == 0:
+                os.execve(program, [program] + args, environment)
+            os.waitpid(child, 0)
+            for _ in range(100):
+                if os.path.exists(awaited):
+                    break
+                time.sleep(0.05)
+            os._exit(0)
         out = b''
         sent = False
         while True:
@@ -139,7 +162,8 @@ def on_terminal(rv3, args, answer=None, setup=None, width=0, env=None):
         return (out.decode('utf-8', 'replace').replace('\r\n', '\n'),
                 os.waitstatus_to_exitcode(status))
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        if own:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def write_diar(text, where='.'):
@@ -161,15 +185,29 @@ def set_up(*steps):
     return setup
 
 
-def edition_stub(year):
+def edition_stub(year, then=''):
     """Lays out a stand-in for the edition of year, which records its
-    arguments, one in brackets each, in the file "started"."""
+    arguments, one in brackets each, in the file "started", and then runs
+    the shell commands then."""
     def setup(folder):
         stub = os.path.join(folder, edition_file_name(year, windows=False))
         with open(stub, 'w') as f:
-            f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n')
+            f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]" "$a"; done > started\n'
+                    + then)
         os.chmod(stub, 0o755)
-        open(os.path.join(folder, 'stub'), 'w').close()
+    return setup
+
+
+def edition_of_this_program(year, how):
+    """The edition of year is this program again: a link to rv3, or a
+    copy; and a reminder file."""
+    def setup(folder):
+        name = os.path.join(folder, edition_file_name(year, windows=False))
+        if how == 'linked':
+            os.symlink('rv3', name)
+        else:
+            shutil.copy(os.path.join(folder, 'rv3'), name)
+        write_diar('Call home\n')(folder)
     return setup
 
 
@@ -184,9 +222,47 @@ def diar_directory(folder):
     os.mkdir(os.path.join(folder, 'DIAR.TXT'))  # not opened, as on Windows
 
 
+# Only a regular file is a reminder file, and what is not one is not
+# waited for: a pipe without a writer (opening it would wait for one), a
+# pipe whose writer writes nothing (reading it would wait), a device that
+# never ends.  A link to a regular file is read.
+def diar_fifo(folder):
+    os.mkfifo(os.path.join(folder, 'DIAR.TXT'))
+
+
+def diar_fifo_held(folder):
+    diar_fifo(folder)
+    # Read and write: a pipe opened so does not wait for the other end.
+    return open(os.path.join(folder, 'DIAR.TXT'), 'r+b', buffering=0)
+
+
+def diar_link(target):
+    def setup(folder):
+        os.symlink(target, os.path.join(folder, 'DIAR.TXT'))
+    return setup
+
+
+def in_folder(where, step):
+    """The set-up step done in the subfolder where of the case's folder."""
+    def setup(folder):
+        os.makedirs(os.path.join(folder, where), exist_ok=True)
+        return step(os.path.join(folder, where))
+    return setup
+
+
+def diar_link_to_a_file(folder):
+    with open(os.path.join(folder, 'reminders'), 'wb') as f:
+        f.write(b'Call home\r\n')
+    diar_link('reminders')(folder)
+
+
+# A regular file that opens, but whose first read fails with EIO: a
+# device's autosuspend delay, which it has not, in sysfs.
+UNREADABLE = '/sys/devices/virtual/mem/null/power/autosuspend_delay_ms'
+
+
 def diar_unreadable(folder):
-    # Opens, but the first read fails with EIO: address 0 is not mapped.
-    os.symlink('/proc/self/mem', os.path.join(folder, 'DIAR.TXT'))
+    os.symlink(UNREADABLE, os.path.join(folder, 'DIAR.TXT'))
 
 
 # One line of each kind, and what rv3 shows of them for 20 March 2003, in
@@ -201,6 +277,8 @@ WEEKLY_SHOWN = {4: ('Čtvrtek', 'Trénink'), 2: ('Úterý', 'Zkouška sboru'),
 OTHERS_SHOWN = [('20.3. ', 'Narozeniny Jiřího'), (UNDATED, 'Zavolat domů „hned“'),
                 (UNDATED, 'Šipka ? tady'), (UNDATED, 'Dort ?')]
 UTF8_MARK = b'\xef\xbb\xbf'
+# The environment variable that marks a run as handed over.
+HAND_OVER = 'RANOVKA_HANDED_OVER'
 # What rv3 says on standard error when its output is lost, once.
 WRITE_FAILED = 'rv3: cannot write to standard output: '
 
@@ -331,15 +409,102 @@ def refused_case(args, year=None):
     return check
 
 
-def edition_case(args, record, year=2004):
+def edition_case(args, record, year=2004, place=''):
     """The edition of year beside the program gets the parameters as they
     stood, one argument each, and the run ends without a box."""
     def check(rv3, texts):
-        out, status, started, err = run_case(rv3, edition_stub(year), args)
+        out, status, started, err = run_case(rv3, edition_stub(year), args, place)
         if out or err or status != 0 or started != record:
             return [f'status {status}, output {out!r}, started with {started!r}']
         return []
     return check
+
+
+def check_edition_takes_the_run(rv3, texts):
+    """The edition replaces the run: its output, its errors and its exit
+    status are the run's."""
+    then = 'echo "out of rv4"\necho "error of rv4" >&2\nexit 3\n'
+    out, status, started, err = run_case(rv3, edition_stub(2004, then), ['1.1.2004'])
+    if (out, err, status, started) != ('out of rv4\n', 'error of rv4\n', 3, '[1.1.2004]'):
+        return [f'status {status}, output {out!r}, error {err!r}, started with {started!r}']
+    return []
+
+
+def check_mark_not_passed_on(rv3, texts):
+    """A run marked as handed over starts no edition, though there is one:
+    it offers the home page; the program it opens the page with does not
+    inherit the mark."""
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        edition_stub(2004)(folder)
+        bin_folder = os.path.join(folder, 'bin')
+        os.mkdir(bin_folder)
+        opener = os.path.join(bin_folder, 'xdg-open')
+        with open(opener, 'w') as f:
+            f.write(f'#!/bin/sh\nprintf "[%s]" "${{{HAND_OVER}-unset}}" > "{folder}/part"\n'
+                    f'/bin/mv "{folder}/part" "{folder}/opened"\n')
+        os.chmod(opener, 0o755)
+        opened = os.path.join(folder, 'opened')
+        out, _ = on_terminal(program, ['1.1.2004'], 'a', env={'PATH': bin_folder, HAND_OVER: '1'},
+                             folder=folder, awaited=opened)
+        mark = open(opened).read() if os.path.exists(opened) else None
+        started = os.path.exists(os.path.join(folder, 'started'))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if started or '[a = ano, n = ne]' not in out or mark != '[unset]':
+        return [f'edition started: {started}, the opener saw the mark as {mark!r}\n{out}']
+    return []
+
+
+def check_file_grown(rv3, texts):
+    """Lines written to DIAR.TXT while rv3 reads it are not read: it reads
+    the file up to the size it had when it opened it, or a file that
+    grows as fast as it is read (yes >> DIAR.TXT) would never end.  The
+    file grows once rv3 has opened it; rv3 cannot have read to its end by
+    then, held on its long first box by a pipe of 4 KiB that the test
+    does not read until the file has grown."""
+    folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+    try:
+        program = os.path.join(folder, 'rv3')
+        shutil.copy(rv3, program)
+        diar = os.path.join(folder, 'DIAR.TXT')
+        first = 'x' * 8000
+        with open(diar, 'wb') as f:
+            f.write(f'{first}\r\nCall home\r\n'.encode())
+        read, write = os.pipe()
+        fcntl.fcntl(write, fcntl.F_SETPIPE_SZ, 4096)
+        process = subprocess.Popen([program, '20.3.2003'], cwd=folder, stdout=write,
+                                   stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   env=program_env(folder))
+        os.close(write)
+        fds = f'/proc/{process.pid}/fd'
+        for _ in range(3000):
+            try:
+                if any(os.readlink(os.path.join(fds, fd)) == diar for fd in os.listdir(fds)):
+                    break
+            except OSError:  # a descriptor closed while looked at, or rv3 gone
+                if process.poll() is not None:
+                    break
+            time.sleep(0.01)
+        with open(diar, 'ab') as f:
+            f.write(b'Written later\r\n' * 1000)
+        out = b''
+        while chunk := os.read(read, 65536):
+            out += chunk
+        os.close(read)
+        status = process.wait(timeout=30)
+        err = process.stderr.read().decode('utf-8', 'replace')
+        process.stderr.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    expected = two_boxes((20, 3))(texts) + boxes((UNDATED, first), (UNDATED, 'Call home'))
+    got = out.decode('utf-8', 'replace')
+    if got != expected or status != 0 or err:
+        return [f'status {status}, standard error {err!r}, {len(got)} characters '
+                f'for {len(expected)}, after them {got[len(expected):][:200]!r}']
+    return []
 
 
 def check_read_error(rv3, texts):
@@ -514,6 +679,26 @@ def cases():
                    write_diar('Wrong\n', 'config/ranovka')), ['20.3.2003'], 0,
             lambda texts: march20(texts) + boxes((UNDATED, 'Right')),
             XDG_CONFIG_HOME='config'),
+        # The user's file is opened as the current folder's is: what is no
+        # regular file is not waited for there either, and one here that
+        # is none is passed over for the user's.
+        'reminders_of_the_user_a_pipe_without_writer': output_case(
+            in_folder('config/ranovka', diar_fifo), ['20.3.2003'], 0, march20),
+        'reminders_of_the_user_a_link_to_dev_zero': output_case(
+            in_folder('config/ranovka', diar_link('/dev/zero')), ['20.3.2003'], 0, march20),
+        **{f'reminders_of_the_user_past_{what}': output_case(
+            set_up(here, write_diar('Call home\n', 'config/ranovka')), ['20.3.2003'], 0,
+            lambda texts: march20(texts) + boxes((UNDATED, 'Call home')))
+           for what, here in (('a_pipe', diar_fifo),
+                              ('a_link_to_dev_zero', diar_link('/dev/zero')))},
+        'diar_a_pipe_without_writer': output_case(diar_fifo, ['20.3.2003'], 0, march20),
+        'diar_a_pipe_that_stays_empty': output_case(diar_fifo_held, ['20.3.2003'], 0, march20),
+        'diar_a_link_to_dev_zero': output_case(diar_link('/dev/zero'), ['20.3.2003'], 0,
+                                               march20),
+        'diar_a_link_to_a_file': output_case(
+            diar_link_to_a_file, ['20.3.2003'], 0,
+            lambda texts: march20(texts) + boxes((UNDATED, 'Call home'))),
+        'diar_grows_while_read': check_file_grown,
         'no_edition_offer_then_reminders': output_case(
             write_diar('Call home\n'), ['1.1.2004'], 0,
             boxes((caption(), home), (UNDATED, 'Call home'))),
@@ -523,6 +708,19 @@ def cases():
                                                         '[1.1.2004][][x]'),
         'edition_started_without_parameters': edition_case([], '',
                                                            datetime.date.today().year),
+        'edition_started_lone_plus': edition_case(['+'], '', datetime.date.today().year),
+        # The tokens as they are, whatever they and the program's folder
+        # hold: nothing is joined and cut again.
+        'edition_started_quotes_and_blanks': edition_case(
+            ['1.1.2004', 'x "y z"', 'a  b', '', "'c'"], '[1.1.2004][x "y z"][a  b][][\'c\']',
+            place='a "b" \'c\''),
+        'edition_takes_the_run_over': check_edition_takes_the_run,
+        # The edition of that year is this program again: handed the run,
+        # it hands it on no further, but offers the home page.
+        **{f'edition_is_this_program_{how}': output_case(
+            edition_of_this_program(2004, how), ['1.1.2004'], 0,
+            boxes((caption(), home), (UNDATED, 'Call home'))) for how in ('linked', 'copied')},
+        'handed_over_mark_not_passed_on': check_mark_not_passed_on,
         'read_error': check_read_error,
         'texts_to_a_full_disk': unwritten_case(None, False, 1),
         'texts_to_a_closed_output': unwritten_case(None, True, 1),

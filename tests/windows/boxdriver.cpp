@@ -19,6 +19,9 @@
 //                both, while each box is shown
 //   -follow      once the program has ended, waits for a program that it
 //                started and drives that one's boxes too
+//   -gate N FILE before answering box N, makes FILE and waits until
+//                something else removes it: the test changes what it will
+//                while the program waits on that box
 //
 // or: boxdriver -hold [-t SECONDS]
 //
@@ -128,8 +131,8 @@ static void EndProgram() {
 [[noreturn]] static void Usage(const char *why) {
   std::fprintf(stderr,
                "boxdriver: %s\nusage: boxdriver [-d DIR] [-t SECONDS] [-a "
-               "ANSWERS] [-owner] [-progman] [-lock FILE] [-probe FILE] -c "
-               "COMMAND-FILE\n       boxdriver -hold [-t SECONDS]\n",
+               "ANSWERS] [-owner] [-progman] [-lock FILE] [-probe FILE] [-follow] "
+               "[-gate N FILE] -c COMMAND-FILE\n       boxdriver -hold [-t SECONDS]\n",
                why);
   std::exit(1);
 }
@@ -393,6 +396,24 @@ static int ButtonId(const std::string &name) {
 // Reads and answers the boxes of the process until it has ended; boxes
 // counts them on from earlier programs.  0, or the driver's status after
 // a time-out (2) or a box without the button to press (3).
+// The -gate option: the box it holds, and the file that holds it.
+static size_t GateBox;
+static const char *GateFile = NULL;
+
+// Makes GateFile and waits, as long as the time limit allows, until it is
+// gone.  False when the time ran out.
+static bool PassGate() {
+  HANDLE gate = CreateFileA(GateFile, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  if (gate == INVALID_HANDLE_VALUE)
+    Fail("cannot make the gate file");
+  CloseHandle(gate);
+  while (GetFileAttributesA(GateFile) != INVALID_FILE_ATTRIBUTES)
+    if (!TimeLeft() || WaitAWhile(10))
+      return TimeLeft();
+  return true;
+}
+
 static int DriveBoxes(DWORD processId, HWND ownWindow, const std::vector<int> &answers,
                       const char *probeFile, long seconds, size_t &boxes) {
   for (;;) {
@@ -428,6 +449,11 @@ static int DriveBoxes(DWORD processId, HWND ownWindow, const std::vector<int> &a
       Report("probe", "read " + TryOpen(probeFile, GENERIC_READ) + ", write " +
                           TryOpen(probeFile, GENERIC_WRITE));
 
+    if (GateFile != NULL && boxes == GateBox && !PassGate()) {
+      EndProgram();
+      Report("timeout", std::to_string(seconds));
+      return 2;
+    }
     int answer = boxes <= answers.size() ? answers[boxes - 1] : IDOK;
     HWND button = GetDlgItem(box, answer);
     const char *answerName = "";
@@ -509,7 +535,14 @@ int main(int argc, char **argv) {
       lockFile = value;
     else if (option == "-probe")
       probeFile = value;
-    else if (option == "-t") {
+    else if (option == "-gate") {
+      char *end = NULL;
+      long box = std::strtol(value, &end, 10);
+      if (*end != '\0' || box <= 0 || i + 1 == argc)
+        Usage("-gate takes a box number and a file");
+      GateBox = static_cast<size_t>(box);
+      GateFile = argv[++i];
+    } else if (option == "-t") {
       char *end = NULL;
       seconds = std::strtol(value, &end, 10);
       if (*end != '\0' || seconds <= 0 || seconds > 3600)

@@ -1,9 +1,11 @@
 // recorder: stands for a program that RV3.EXE starts, another year's
-// edition or the web browser.  It writes its command line and its
-// working directory, one line each, as the bytes of the ANSI code page,
-// to a file beside itself named like it with ".log" for its extension
-// (RV4.EXE writes RV4.log), and ends with status 0.  The file appears
-// whole or not at all: it is written under another name and then renamed.
+// edition or the web browser.  It writes its command line, its working
+// directory and the value of RANOVKA_HANDED_OVER in its environment
+// (empty when it has none), one line each, as the bytes of the ANSI code
+// page, to a file beside itself named like it with ".log" for its
+// extension (RV4.EXE writes RV4.log), and ends with status 0.  The file
+// appears whole or not at all: it is written under another name and then
+// renamed.
 #include <windows.h>
 
 #include <string>
@@ -27,6 +29,11 @@ int main() {
   std::string record = GetCommandLineA();
   record += "\r\n";
   record.append(directory, directoryLength);
+  record += "\r\n";
+  char mark[64];
+  DWORD markLength = GetEnvironmentVariableA("RANOVKA_HANDED_OVER", mark, sizeof mark);
+  if (markLength < sizeof mark)
+    record.append(mark, markLength);
   record += "\r\n";
 
   HANDLE file = CreateFileA(partial.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,

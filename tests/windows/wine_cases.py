@@ -37,6 +37,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
@@ -118,6 +119,27 @@ SAMPLE_DIAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..
 ENGLISH = 'en_US.UTF-8'   # Wine's ANSI code page is then 1252
 
 
+# A regular file that opens, but whose first read fails with EIO (Wine's
+# ERROR_NOT_READY, runtime error 152): a device's autosuspend delay, which
+# it has not, in sysfs.
+UNREADABLE = '/sys/devices/virtual/mem/null/power/autosuspend_delay_ms'
+
+
+def held_fifo(path):
+    """DIAR.TXT as a pipe that the test holds open for reading and
+    writing, so that a reader would wait for what never comes."""
+    os.mkfifo(path)
+    return open(path, 'r+b', buffering=0)
+
+
+def sparse_diar(path):
+    """1.5 GB without the disk space: a line, one of zero bytes, a line."""
+    with open(path, 'wb') as f:
+        f.write(diar('Zavolat domů'))
+        f.seek(1536 << 20, os.SEEK_CUR)
+        f.write(b'\r\n' + diar('Na konci'))
+
+
 # The runtime error box of a failed read of DIAR.TXT.
 ERROR_TEXT = re.compile(r'Runtime error 152 at 0x([0-9A-F]{8})\r\n  0x\1\r\n'
                         r'(  0x[0-9A-F]{8}\r\n)*\r\n')
@@ -173,7 +195,7 @@ def make_cases(texts, fixture, home, today):
             case('today_edition', '', [], diar=undated, beside=[edition_name(year)],
                  records={edition_name(year): [
                      f'"C:\\cases\\today_edition\\{PROGRAM_DIR}\\{edition_name(year)}" ',
-                     'C:\\cases\\today_edition']})
+                     'C:\\cases\\today_edition', '1']})
 
     # A day of 2003, its texts in two boxes or in one.
     case('date', '4.3.2003', day_boxes(texts, '4.3.2003', 3, 4))
@@ -228,7 +250,26 @@ def make_cases(texts, fixture, home, today):
     case('read_error', '20.3.2003 @{owner}',
          day_boxes(texts, '20.3.2003', 3, 20, 'window') +
          [box('Error', ERROR_TEXT, 'none')],
-         status=152, diar='/proc/self/mem', owner=True)
+         status=152, diar=UNREADABLE, owner=True)
+    # Only a regular file is a reminder file, and what is not one is not
+    # waited for: a pipe whose writer writes nothing, a device that never
+    # ends.  A file is read up to the size it had when it was opened: what
+    # is written to it while a box is up (from Unix, which no sharing mode
+    # keeps out) is not read.  A file of 1.5 GB, nearly all of it one
+    # line of zero bytes, is read to its end.
+    case('diar_a_pipe_that_stays_empty', '20.3.2003', day_boxes(texts, '20.3.2003', 3, 20),
+         diar=held_fifo)
+    case('diar_a_link_to_dev_zero', '20.3.2003', day_boxes(texts, '20.3.2003', 3, 20),
+         diar='/dev/zero')
+    case('diar_grows_while_read', '20.3.2003',
+         day_boxes(texts, '20.3.2003', 3, 20) +
+         [box(UNDATED, text) for text in ['Zavolat domů', 'Koupit chleba']],
+         diar=diar('Zavolat domů', 'Koupit chleba'),
+         grow=(3, diar(*['Připsáno později'] * 1000)))
+    case('diar_of_1_5_gb', '20.3.2003',
+         day_boxes(texts, '20.3.2003', 3, 20) +
+         [box(UNDATED, text) for text in ['Zavolat domů', '', 'Na konci']],
+         diar=sparse_diar)
 
     # The sample file in every form, on 15 March: the same boxes from all.
     with open(SAMPLE_DIAR, encoding='utf-8') as f:
@@ -255,13 +296,29 @@ def make_cases(texts, fixture, home, today):
     # Other editions and the home page.
     case('edition_2004', '1.1.2004', [], diar=undated, beside=['RV4.EXE'],
          records={'RV4.EXE': [f'"C:\\cases\\edition_2004\\{PROGRAM_DIR}\\RV4.EXE" 1.1.2004',
-                              'C:\\cases\\edition_2004']})
+                              'C:\\cases\\edition_2004', '1']})
     case('edition_broken', '1.1.2004', [offer(home), box(UNDATED, 'Zavolat domů')],
          diar=undated, beside={'RV4.EXE': b'not a program\r\n'}, answers=['No'])
+    # The command line is the quoted path, a blank and the parameter text
+    # byte for byte, whatever the parameters hold.
+    case('edition_quotes', '1.1.2004 "a  b" \'c"d\' ""', [], diar=undated, beside=['RV4.EXE'],
+         records={'RV4.EXE': [f'"C:\\cases\\edition_quotes\\{PROGRAM_DIR}\\RV4.EXE" '
+                              '1.1.2004 a  b c"d ', None, '1']})
+    # The edition of 2004 is RV3.EXE again: handed the run, it hands it on
+    # no further, but offers the home page; the browser it opens does not
+    # inherit the mark.
+    for answer, more in [('No', {}),
+                         ('Yes', dict(browser=browser,
+                                      records={browser: [f'"{browser}" "{home}#download"',
+                                                         None, '']}))]:
+        case(f'edition_is_this_program_{answer.lower()}', '1.1.2004', [], diar=undated,
+             copies={'RV4.EXE': 'RV3.EXE'}, answers=[answer],
+             follow=('RV4.EXE', [offer(home, answer=answer), box(UNDATED, 'Zavolat domů')]),
+             **more)
     case('offer_yes', '1.1.2005', [offer(home, answer='Yes'),
                                    box(UNDATED, 'Zavolat domů')],
          diar=undated, answers=['Yes'], browser=browser,
-         records={browser: [f'"{browser}" "{home}#download"', None]})
+         records={browser: [f'"{browser}" "{home}#download"', None, '']})
     case('offer_yes_fails', '1.1.2005',
          [offer(home, answer='Yes'),
           box(caption(), NOT_OPENED, icon='exclamation'),
@@ -432,6 +489,8 @@ class Suite:
         run = case.get('program', 'RV3.EXE')
         for file in [run] + case.get('editions', []):
             shutil.copy(os.path.join(self.build, file), program)
+        for copy, file in case.get('copies', {}).items():
+            shutil.copy(os.path.join(self.build, file), os.path.join(program, copy))
         beside = case.get('beside', [])
         for stub in beside:
             if isinstance(beside, dict):
@@ -442,7 +501,10 @@ class Suite:
                             os.path.join(program, stub))
         win_home = f'C:\\cases\\{name}'
         content = case.get('diar')
-        if isinstance(content, str):
+        holder = None
+        if callable(content):
+            holder = content(os.path.join(home, 'DIAR.TXT'))
+        elif isinstance(content, str):
             os.symlink(content, os.path.join(home, 'DIAR.TXT'))
         elif content is not None:
             with open(os.path.join(home, 'DIAR.TXT'), 'wb') as f:
@@ -482,6 +544,17 @@ class Suite:
             args += ['-probe', f'{win_home}\\DIAR.TXT']
         if case.get('follow'):
             args.append('-follow')
+        grower = None
+        if case.get('grow'):
+            # While box N is up, the box driver's gate file stands: the
+            # file grows, then the gate is opened.
+            number, more = case['grow']
+            gate = os.path.join(home, 'gate')
+            args += ['-gate', str(number), f'{win_home}\\gate']
+            grower = threading.Thread(target=grow_at_gate,
+                                      args=(gate, os.path.join(home, 'DIAR.TXT'), more),
+                                      daemon=True)
+            grower.start()
         env = dict(self.env)
         if case.get('locale'):
             env['LC_ALL'] = case['locale']
@@ -490,6 +563,11 @@ class Suite:
                                                seconds=CASE_SECONDS + 30, env=env)
         except subprocess.TimeoutExpired:
             return [f'the box driver did not end within {CASE_SECONDS + 30} s']
+        finally:
+            if holder:
+                holder.close()
+        if grower:
+            grower.join(timeout=1)
 
         # Kept for a look after the run.
         with open(os.path.join(self.work, f'{name}.report'), 'wb') as f:
@@ -520,6 +598,19 @@ class Suite:
         for log, lines in records.items():
             faults += check_record(log, lines)
         return faults
+
+
+def grow_at_gate(gate, path, more):
+    """Waits (CASE_SECONDS at most) for the box driver's gate file, adds
+    more to the file at path, and removes the gate."""
+    since = time.monotonic()
+    while not os.path.exists(gate):
+        if time.monotonic() - since > CASE_SECONDS:
+            return
+        time.sleep(0.01)
+    with open(path, 'ab') as f:
+        f.write(more)
+    os.remove(gate)
 
 
 def parse_line(raw):
@@ -563,10 +654,10 @@ def compare(expected, actual):
 
 
 def check_record(log, lines):
-    """The record of a started program: its command line, and its working
-    directory unless that is None.  With lines None, there must be none:
-    the program is given RECORD_SECONDS / 10 to show that it was not
-    started."""
+    """The record of a started program: its command line, its working
+    directory unless that is None, and the hand-over mark it found ('1',
+    or '' for none).  With lines None, there must be none: the program is
+    given RECORD_SECONDS / 10 to show that it was not started."""
     if lines is None:
         time.sleep(RECORD_SECONDS / 10)
         if os.path.exists(log):
@@ -582,10 +673,10 @@ def check_record(log, lines):
         time.sleep(0.1)
     with open(log, 'rb') as f:
         got = f.read().decode('cp1250').split('\r\n')[:-1]
-    if len(got) != 2:
+    if len(got) != 3:
         return [f'{os.path.basename(log)}: not a record: {got!r}']
     faults = []
-    for what, want, have in zip(['command line', 'working directory'], lines, got):
+    for what, want, have in zip(['command line', 'working directory', 'mark'], lines, got):
         if want is not None and want != have:
             faults.append(f'{os.path.basename(log)}: {what} {have!r}, expected {want!r}')
     return faults
