@@ -138,7 +138,10 @@ class Site(unittest.TestCase):
                     self.assertEqual(hashlib.sha256(data).hexdigest(), sums[name])
         self.assertEqual(names, set(sums), 'every file of SHA256SUMS is offered')
         kinds = {re.sub(r'\d+(\.\d+)*', 'N', n) for n in names}
-        self.assertLessEqual({'ranovka-setup-N.exe', 'ranovka-N-N-N.zip'}, kinds)
+        self.assertIn('ranovka-setup-N.exe', kinds)
+        # The ZIP names each edition's year, as many as are built, and the
+        # version.
+        self.assertTrue(any(re.fullmatch(r'ranovka(-N){2,}\.zip', k) for k in kinds), kinds)
         self.assertTrue(any(n.endswith('.deb') for n in names))
         for item in section.find_elements(By.CSS_SELECTOR, 'li'):
             name = item.find_element(By.CLASS_NAME, 'name').text
