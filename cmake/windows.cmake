@@ -107,9 +107,13 @@ if(RV3_TESTS)
   # prefix on one virtual display that wine.setup makes and wine.cleanup
   # ends, one case at a time.
   enable_testing()
+  set(editions)
+  foreach(year IN LISTS RV_MORE_EDITIONS)
+    list(APPEND editions $<TARGET_FILE:edition_${year}>)
+  endforeach()
   add_test(NAME exe_resources
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/check_exe.py
-                   $<TARGET_FILE:RV3> $<TARGET_FILE:edition_fixture>)
+                   $<TARGET_FILE:RV3> $<TARGET_FILE:edition_fixture> ${editions})
   rv_add_cases(wine ${CMAKE_SOURCE_DIR}/tests/windows/wine_cases.py
                ARGS ${CMAKE_BINARY_DIR} ${RV3_TEXT_DATA} ${RV3_HOME_PAGE}
                FIXTURE wine PROPERTIES TIMEOUT 180 RESOURCE_LOCK wine_prefix)

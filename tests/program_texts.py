@@ -42,6 +42,19 @@ def offer(home, year=2003, line_end='\r'):
             'Mám zkusit stránku rovnou otevřít?')
 
 
+def complete_years(text_folders):
+    """The years, oldest first, whose twelve month files are in their
+    folder of text_folders (texts/data/2027/01.txt ... 12.txt): those
+    that have an edition."""
+    years = []
+    for name in os.listdir(text_folders):
+        folder = os.path.join(text_folders, name)
+        if name.isdigit() and int(name) >= 2001 and all(
+                os.path.isfile(os.path.join(folder, f'{m:02d}.txt')) for m in range(1, 13)):
+            years.append(int(name))
+    return sorted(years)
+
+
 def read_texts(folder):
     """{(month, day): (old, new)} from the month files in folder, with the
     blanks of each closing reference made no-break spaces, as the program

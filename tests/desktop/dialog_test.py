@@ -6,8 +6,8 @@ time.
 Usage: dialog_test.py --list
        dialog_test.py BUILD_DIR TEXT_FOLDERS HOME_PAGE CASE...
 
-A case that needs another year's edition (rv27-gtk) is skipped, with
-status 77, when BUILD_DIR does not hold it.
+A case that needs another year's edition (rv27-gtk, rv28-gtk) is
+skipped, with status 77, when BUILD_DIR does not hold it.
 
 A case copies the programs it needs into a fresh folder (another year's
 edition is looked for beside the program), lays out DIAR.TXT, and starts
@@ -36,7 +36,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..'))
 from program_texts import (NOT_OPENED, RELEASE, UNDATED, WEEKDAY_CODES,  # noqa: E402
-                           WEEKDAY_NAMES, caption, offer, read_texts)
+                           WEEKDAY_NAMES, caption, complete_years, offer, read_texts)
 
 CASE_SECONDS = 60   # the whole case, beyond which it fails
 DIALOG_SECONDS = 15  # the wait for one dialog to come up or to go
@@ -134,6 +134,14 @@ CASES = {
         programs=['rv3-gtk'], links={'rv27-gtk': 'rv3-gtk'}, args=['20.3.2027'],
         diary='here', answers=['Ne'], ends='rv27-gtk',
         expect=lambda t, home: [the_offer(home)] + diary()[1]),
+    # rv27-gtk hands the leap day to rv28-gtk, and rv28-gtk a day of 2027
+    # back to rv27-gtk.
+    'hand_over_leap_day': dict(
+        programs=['rv27-gtk', 'rv28-gtk'], args=['29.2.2028'], ends='rv28-gtk',
+        expect=lambda t, home: texts_of(t, 2028, 2, 29, '29.2.2028')),
+    'hand_back_from_2028': dict(
+        programs=['rv28-gtk', 'rv27-gtk'], args=['20.3.2027'], ends='rv27-gtk',
+        expect=lambda t, home: texts_of(t, 2027, 3, 20, '20.3.2027')),
     # Started in a folder without DIAR.TXT, as the login entry starts in
     # the home folder: the reminders of the user's configuration folder.
     'reminders_of_the_user': dict(
@@ -367,8 +375,8 @@ def run_case(name, build, folders, home_page):
     if name in PRINTED:
         return run_printed(name, build)
     case = CASES[name]
-    texts = {2003: read_texts(os.path.join(folders, '2003')),
-             2027: read_texts(os.path.join(folders, '2027'))}
+    texts = {year: read_texts(os.path.join(folders, str(year)))
+             for year in complete_years(folders)}
     work = tempfile.mkdtemp(prefix='rv3-desktop-')
     server = None
     try:

@@ -139,9 +139,10 @@ class Site(unittest.TestCase):
         self.assertEqual(names, set(sums), 'every file of SHA256SUMS is offered')
         kinds = {re.sub(r'\d+(\.\d+)*', 'N', n) for n in names}
         self.assertIn('ranovka-setup-N.exe', kinds)
-        # The ZIP names each edition's year, as many as are built, and the
-        # version.
-        self.assertTrue(any(re.fullmatch(r'ranovka(-N){2,}\.zip', k) for k in kinds), kinds)
+        # The ZIP's name gives the years of the editions inside.
+        years = '-'.join(str(y) for y in sorted(self.years))
+        self.assertTrue(any(re.fullmatch(rf'ranovka-{years}-\d+\.\d+\.zip', n) for n in names),
+                        f'no ranovka-{years}-VERSION.zip among {sorted(names)}')
         self.assertTrue(any(n.endswith('.deb') for n in names))
         for item in section.find_elements(By.CSS_SELECTOR, 'li'):
             name = item.find_element(By.CLASS_NAME, 'name').text

@@ -16,6 +16,11 @@ files the case needs, runs it there with standard input not a terminal
 and compares what it prints, and its exit status, with the case's
 expectation; standard error must stay empty but for a refused parameter.
 The cases of a terminal run rv3 on a pseudo-terminal of a given width.
+
+The cases of the hand-over between the real editions take rv27 and rv28
+from beside RV3, in its build tree, whose build-facts.sh names the
+editions built and the folder of their texts; they are skipped, with
+status 77, when an edition they need is not built there.
 """
 
 import datetime
@@ -37,6 +42,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from program_texts import (INVALID_PARAMETER, NOT_OPENED, RELEASE, UNDATED,  # noqa: E402
                            WEEKDAY_CODES, WEEKDAY_NAMES, caption, edition_file_name, offer,
                            read_texts)
+from build_facts import editions as built_editions, read_facts  # noqa: E402
 
 
 def boxes(*pairs):
@@ -505,6 +511,42 @@ def check_file_grown(rv3, texts):
         return [f'status {status}, standard error {err!r}, {len(got)} characters '
                 f'for {len(expected)}, after them {got[len(expected):][:200]!r}']
     return []
+SKIPPED = 77  # what CTest counts as a skipped test
+
+
+def hand_over_case(first, args, year, label, one_box=False):
+    """The edition of the year first, given args beside the edition of
+    year, hands them over as they stood: what is printed is the latter's
+    boxes of the day label, then the reminders of the same folder."""
+    def check(rv3, texts):
+        built = os.path.dirname(os.path.abspath(rv3))
+        if not os.path.isfile(os.path.join(built, 'build-facts.sh')) or \
+                not {first, year} <= {y for y, _ in built_editions(built)}:
+            return SKIPPED
+        names = [edition_file_name(y, windows=False) for y in (first, year)]
+        day, month, _ = label.split('.')
+        old, new = read_texts(os.path.join(read_facts(built)['RV_TEXT_FOLDERS'],
+                                           str(year)))[(int(month), int(day))]
+        shown = (boxes((f'Tarvo {label}', f'{old}\n\n{new}')) if one_box else
+                 boxes((f'Tarvo {label} SZ', old), (f'Tarvo {label} NZ', new)))
+        expected = shown + boxes((UNDATED, 'Zavolat domů'))
+        folder = tempfile.mkdtemp(prefix='rv3-terminal-')
+        try:
+            for name in names:
+                shutil.copy(os.path.join(built, name), folder)
+            write_diar('Zavolat domů\r\n')(folder)
+            done = subprocess.run([os.path.join(folder, names[0])] + args, cwd=folder,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=30,
+                                  env=program_env(folder))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        out, err = (done.stdout.decode('utf-8', 'replace'),
+                    done.stderr.decode('utf-8', 'replace'))
+        if out != expected or done.returncode != 0 or err:
+            return [f'{names[0]} {" ".join(args)}: status {done.returncode}, standard error '
+                    f'{err!r}\n--- got\n{out}--- expected\n{expected}']
+        return []
+    return check
 
 
 def check_read_error(rv3, texts):
@@ -740,6 +782,14 @@ def cases():
         'pipe_not_wrapped': check_pipe_unwrapped,
         'offer_answered_yes_on_a_terminal': terminal_offer_case('a', True),
         'offer_answered_no_on_a_terminal': terminal_offer_case('n', False),
+        # The real editions beside each other: rv27 gives the leap day to
+        # rv28, rv28 gives 2027 back, rv3 and rv28 hand over both ways.
+        'hand_over_2027_to_2028_leap_day': hand_over_case(2027, ['29.2.2028'], 2028,
+                                                          '29.2.2028'),
+        'hand_over_2028_to_2027': hand_over_case(2028, ['20.3.2027'], 2027, '20.3.2027'),
+        'hand_over_2003_to_2028': hand_over_case(2003, ['24.12.2028', '+'], 2028,
+                                                 '24.12.2028', one_box=True),
+        'hand_over_2028_to_2003': hand_over_case(2028, ['31.12.03'], 2003, '31.12.2003'),
     }
     for what, diary_bytes, more in forms():
         name = 'diar_as_' + ''.join(c if c.isalnum() else '_' for c in what.lower())
@@ -761,14 +811,20 @@ def main(argv):
         print('unknown cases: ' + ' '.join(unknown))
         return 2
     texts = read_texts(data)
-    failures = 0
+    failures = skipped = 0
     for name in names:
         faults = table[name](rv3, texts)
+        if faults == SKIPPED:
+            print(f'skip {name}: an edition it needs is not built beside {rv3}')
+            skipped += 1
+            continue
         print(('FAIL ' if faults else 'ok   ') + name)
         for fault in faults:
             print(fault)
         failures += bool(faults)
-    return 1 if failures else 0
+    if failures:
+        return 1
+    return SKIPPED if skipped == len(names) else 0
 
 
 if __name__ == '__main__':

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Checks the built RV3.EXE: its headers, imports and resources.
 
-Usage: check_exe.py PATH/TO/RV3.EXE [PATH/TO/RV96.EXE]
+Usage: check_exe.py PATH/TO/RV3.EXE [PATH/TO/EDITION.EXE...]
 
-The second, when given, is the edition of 2096 that the tests build from
-their own texts: the same checks, with its year's names in the version
-record, and the same maker and legal notice as RV3.EXE.
+The others, when given, are editions of other years: RV96.EXE, which the
+tests build from their own texts, and those of the real texts (RV27.EXE,
+RV28.EXE): the same checks, with each one's year and the day its texts
+were finished in the version record, and the same maker and legal notice
+as RV3.EXE.
 
 Prints one line per fault and exits with status 1 when there is any,
 else prints nothing and exits with 0.  Needs Debian's python3-pefile.
@@ -40,6 +42,22 @@ VERSION_STRINGS = {
         'InternalName': 'Ranovka 2096',
         'OriginalFilename': 'RV96.EXE',
         'FileDescription': 'Denní biblické texty na rok 2096',
+    },
+    'RV27.EXE': {
+        'FileVersion': '22.12.2026',
+        'ProductVersion': '1.11',
+        'ProductName': 'Ranovka 2027',
+        'InternalName': 'Ranovka 2027',
+        'OriginalFilename': 'RV27.EXE',
+        'FileDescription': 'Denní biblické texty na rok 2027',
+    },
+    'RV28.EXE': {
+        'FileVersion': '22.12.2026',
+        'ProductVersion': '1.11',
+        'ProductName': 'Ranovka 2028',
+        'InternalName': 'Ranovka 2028',
+        'OriginalFilename': 'RV28.EXE',
+        'FileDescription': 'Denní biblické texty na rok 2028',
     },
 }
 # What every edition says alike.
@@ -241,17 +259,18 @@ def check(path, strings):
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
-        print('usage: check_exe.py PATH/TO/RV3.EXE [PATH/TO/RV96.EXE]', file=sys.stderr)
+    if len(argv) < 2:
+        print('usage: check_exe.py PATH/TO/RV3.EXE [PATH/TO/EDITION.EXE...]', file=sys.stderr)
         return 2
     strings = [{} for _ in argv[1:]]
     faults = []
     for path, found in zip(argv[1:], strings):
         faults += check(path, found)
-    for key in SAME_STRINGS if len(strings) == 2 else []:
-        if strings[0].get(key) != strings[1].get(key):
-            faults.append(f'{argv[2]}: version string {key} is {strings[1].get(key)!r}, '
-                          f'not {strings[0].get(key)!r} as in {argv[1]}')
+    for path, found in zip(argv[2:], strings[1:]):
+        for key in SAME_STRINGS:
+            if strings[0].get(key) != found.get(key):
+                faults.append(f'{path}: version string {key} is {found.get(key)!r}, '
+                              f'not {strings[0].get(key)!r} as in {argv[1]}')
     for message in faults:
         print(message)
     return 1 if faults else 0

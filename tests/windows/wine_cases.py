@@ -7,13 +7,16 @@ Usage: wine_cases.py BUILD_DIR TEXT_DIR HOME_PAGE setup | cleanup | CASE...
        wine_cases.py --list
 
 BUILD_DIR is the Windows build, with RV3.EXE, boxdriver.exe and
-recorder.exe, and the second edition RV96.EXE made from the test texts
-in BUILD_DIR/fixture/2096; TEXT_DIR the folder of the month files that the program's
+recorder.exe, the second edition RV96.EXE made from the test texts
+in BUILD_DIR/fixture/2096, and the editions of the other years whose
+texts are complete (RV27.EXE, RV28.EXE), which its build-facts.sh names
+with the folder of their texts; TEXT_DIR the folder of the month files that the program's
 texts were made from; HOME_PAGE the home page address the program was built
 with.  CTest runs each case as a test of its own, wine.CASE, between
 setup and cleanup (--list names the cases).  Prints one line per case, "ok
 NAME" or "FAIL NAME" with the difference, and exits with status 1 when any
-case failed, 77 when the case has nothing to show on today's clock.  The
+case failed, 77 when the case has nothing to show on today's clock or
+needs an edition that is not built.  The
 box driver's report of each case is kept as
 BUILD_DIR/wine-cases/NAME.report.
 
@@ -45,6 +48,7 @@ from program_texts import (INVALID_PARAMETER, NOT_OPENED, SAVED_AS,  # noqa: E40
                            UNDATED, WEEKDAY_CODES, WEEKDAY_NAMES, caption,
                            edition_file_name as edition_name, read_texts)
 from program_texts import offer as offer_text  # noqa: E402
+from build_facts import editions as built_editions, read_facts  # noqa: E402
 
 SCREEN = '1280x1024x24'
 SUITE_SECONDS = 270   # a whole run of install_cases.py, prefix included
@@ -164,9 +168,11 @@ def long_file():
     return data
 
 
-def make_cases(texts, fixture, home, today):
+def make_cases(texts, fixture, home, today, years=None):
     """The table of cases, for the clock's date today.  fixture holds the
-    texts of the second edition."""
+    texts of the second edition, years those of the other editions of the
+    real texts, {year: texts}."""
+    years = years if years is not None else no_texts()
     year, weekday = today.year, (today.weekday() + 1) % 7   # 0 = Sunday
     code, day_name = WEEKDAY_CODES[weekday], WEEKDAY_NAMES[weekday]
     other_code = WEEKDAY_CODES[(weekday + 1) % 7]
@@ -345,7 +351,41 @@ def make_cases(texts, fixture, home, today):
     case('fixture_invalid', 'x', [invalid('x', year=fy)], program=fp)
     case('fixture_invalid_day', f'29.2.{fy + 1}', [invalid(f'29.2.{fy + 1}', year=fy)],
          program=fp)
+
+    # The editions of the real texts, each beside the one it hands over
+    # to: 2027 gives the leap day to 2028, 2028 gives 2027 back, and 2003
+    # and 2028 hand over both ways, the one-box mode passed on.
+    rv27, rv28 = edition_name(2027), edition_name(2028)
+    old, new = years[2028][(12, 24)]
+    for name, program, args, started, boxes in [
+            ('edition_2027_to_2028_leap_day', rv27, '29.2.2028', rv28,
+             day_boxes(years[2028], '29.2.2028', 2, 29)),
+            ('edition_2028_to_2027', rv28, '20.3.2027', rv27,
+             day_boxes(years[2027], '20.3.2027', 3, 20)),
+            ('edition_2003_to_2028', 'RV3.EXE', '24.12.2028 +', rv28,
+             [box('Tarvo 24.12.2028', old + '\r\r' + new)]),
+            ('edition_2028_to_2003', rv28, '31.12.2003', 'RV3.EXE',
+             day_boxes(texts, '31.12.2003', 12, 31))]:
+        case(name, args, [], diar=undated, program=program, editions=[started],
+             follow=(started, boxes + [box(UNDATED, 'Zavolat domů')]))
     return cases
+
+
+def no_texts():
+    """Empty texts of every day of every year: the table's shape without
+    the month files."""
+    return collections.defaultdict(lambda: collections.defaultdict(lambda: ('', '')))
+
+
+def edition_texts(build):
+    """{year: texts} of the editions built in build beside RV3.EXE, read
+    from the folders of their month files; the years not built have empty
+    texts."""
+    folders = read_facts(build)['RV_TEXT_FOLDERS']
+    years = no_texts()
+    for year, _ in built_editions(build)[1:]:
+        years[year] = read_texts(os.path.join(folders, str(year)))
+    return years
 
 
 # --- Running under Wine -----------------------------------------------
@@ -718,12 +758,21 @@ def cleanup(build):
 def run_cases(build, text_dir, home, names):
     suite = Suite(build, text_dir, home, display=kept_display(build))
     started = time.monotonic()
-    cases = make_cases(suite.texts, suite.fixture, home, datetime.date.today())
+    years = edition_texts(build)
+    cases = make_cases(suite.texts, suite.fixture, home, datetime.date.today(), years)
     failed = skipped = 0
     for name in names:
         case = next((c for c in cases if c['name'] == name), None)
         if case is None:
             print(f'skip {name}: nothing to show on the clock of today')
+            skipped += 1
+            continue
+        # An edition of the real texts is built once its year's twelve
+        # month files are in.
+        absent = [file for file in [case.get('program', 'RV3.EXE')] + case.get('editions', [])
+                  if not os.path.isfile(os.path.join(build, file))]
+        if absent:
+            print(f'skip {name}: {" ".join(absent)} not built in {build}')
             skipped += 1
             continue
         day = datetime.date.today()
@@ -732,7 +781,7 @@ def run_cases(build, text_dir, home, names):
         if faults and datetime.date.today() != day:
             # Midnight passed during the case: once more for the new day.
             case = next(c for c in make_cases(suite.texts, suite.fixture, home,
-                                              datetime.date.today())
+                                              datetime.date.today(), years)
                         if c['name'] == case['name'])
             faults = suite.run_case(case)
         seconds = time.monotonic() - case_started
