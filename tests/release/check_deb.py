@@ -20,8 +20,10 @@ machine, so that dpkg tests the dependencies; there each program names
 itself, man shows every program's page in both languages, the entries
 pass desktop-file-validate and start programs that the package holds,
 the icons have their sizes; and the packages are purged again without
-leftovers.  apt must accept them (a simulated install), and lintian must
-find no error and no warning.
+leftovers.  apt must accept them (a simulated install over this machine's
+packages without them), and lintian must find no error and no warning.
+Nothing of this depends on what the machine has installed: the
+packages themselves may be installed on it.
 
 Prints one line per fault and exits with status 1 when there is any.
 """
@@ -289,6 +291,28 @@ def check_installed(debs, packages, arch):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def check_simulated_install(debs, version):
+    """apt installs both packages on this machine, whatever it has
+    installed already: the simulation reads the machine's dpkg status
+    without them, so that an installed ranovka (as the README tells users
+    to install it) is not taken for the new one."""
+    folder = tempfile.mkdtemp(prefix='rv3-deb-apt-')
+    try:
+        with open('/var/lib/dpkg/status', encoding='utf-8') as f:
+            stanzas = f.read().split('\n\n')
+        own = re.compile(r'^Package: (' + '|'.join(map(re.escape, debs)) + r')$', re.M)
+        status = os.path.join(folder, 'status')
+        with open(status, 'w', encoding='utf-8') as f:
+            f.write('\n\n'.join(s for s in stanzas if not own.search(s)))
+        simulated = run('apt-get', '-o', f'Dir::State::status={status}', 'install',
+                        '--simulate', *debs.values())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if simulated.returncode != 0 or any(f'Inst {package} ({version} ' not in simulated.stdout
+                                        for package in debs):
+        fault(f'apt-get install --simulate: {simulated.stdout + simulated.stderr}')
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -310,11 +334,7 @@ def main(argv):
               f'{packages["ranovka-gtk"].get("Version")} differ')
     check_installed(list(debs.values()), packages, arch)
 
-    version = packages['ranovka'].get('Version')
-    simulated = run('apt-get', 'install', '--simulate', *debs.values())
-    if simulated.returncode != 0 or any(f'Inst {package} ({version} ' not in simulated.stdout
-                                        for package in debs):
-        fault(f'apt-get install --simulate: {simulated.stdout + simulated.stderr}')
+    check_simulated_install(debs, packages['ranovka'].get('Version'))
 
     linted = run('lintian', '--fail-on', 'error,warning', *debs.values())
     print(linted.stdout, end='')
