@@ -53,8 +53,8 @@ DateWords LocalDate();
 // one string, the program's name first, which the program cuts into
 // parameters by its own rules: then line holds it and the result is
 // true.  A POSIX system gives the argument vector, already cut: then
-// arguments holds the arguments after the program's name, whole, and the
-// result is false.
+// arguments holds the arguments after the program's name, whole, in
+// UTF-8 whatever the locale's character set, and the result is false.
 bool CommandLine(std::string &line, std::vector<std::string> &arguments);
 
 // The full path of the running program file.  False when there is none or
@@ -77,11 +77,12 @@ int ShowBox(uint32_t owner, const std::string &text, const std::string &caption,
             unsigned style);
 
 // Starts the program file at path with the parameters paramText, a line
-// of parameters joined by single blanks, without waiting for it.  Windows
-// passes it the command line of the path in double quotes, one blank and
-// paramText, as one string; a POSIX system passes the parameters as the
-// argument vector, cut at single blanks, without a shell.  True when the
-// process was created.
+// of parameters joined by single blanks, without waiting for it: this
+// run's parameters, or none when it is empty.  Windows passes it the
+// command line of the path in double quotes, one blank and paramText, as
+// one string; a POSIX system passes, unless paramText is empty, the
+// arguments that this process was given, as it got them, as the argument
+// vector, without a shell.  True when the process was created.
 bool StartProgram(const std::string &path, const std::string &paramText);
 
 // Opens a web address through the desktop.  True when the system took it

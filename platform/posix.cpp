@@ -8,11 +8,15 @@
 #include "posix_errors.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,8 +45,50 @@ DateWords LocalDate() {
   return date;
 }
 
+// The UTF-8 of an argument, which comes in the locale's character set.
+// An argument of ASCII alone is the same in every one, and needs no
+// locale loaded.  A UTF-8 locale's bytes are taken as they are, and so
+// are those of the C or POSIX locale, whose character set is ASCII: what
+// lies beyond it there is UTF-8 in practice, as the terminal's output
+// takes it too.  Any other character set is converted; a byte that it
+// does not read becomes "?".
+static std::string Utf8Argument(const char *argument) {
+  const char *p = argument;
+  while (*p != '\0' && static_cast<unsigned char>(*p) < 0x80)
+    p++;
+  if (*p == '\0')
+    return argument;
+  std::setlocale(LC_CTYPE, "");
+  const char *codeset = nl_langinfo(CODESET);
+  iconv_t cd =
+      std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0
+          ? reinterpret_cast<iconv_t>(-1)
+          : iconv_open("UTF-8", codeset);
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return argument;
+  std::string utf8;
+  char *in = const_cast<char *>(argument);
+  size_t inLeft = std::strlen(argument);
+  while (inLeft > 0) {
+    char buffer[1024];
+    char *out = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+    utf8.append(buffer, static_cast<size_t>(out - buffer));
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      utf8 += '?';
+      in++;
+      inLeft--;
+    }
+  }
+  iconv_close(cd);
+  return utf8;
+}
+
 bool CommandLine(std::string &, std::vector<std::string> &arguments) {
-  arguments.assign(ArgValues + (ArgCount > 0 ? 1 : 0), ArgValues + ArgCount);
+  arguments.clear();
+  for (int i = 1; i < ArgCount; i++)
+    arguments.push_back(Utf8Argument(ArgValues[i]));
   return false;
 }
 
@@ -66,21 +112,13 @@ std::string ProgramFileName(const std::string &base) {
 uint32_t FindShellWindow() { return 0; }
 
 bool StartProgram(const std::string &path, const std::string &paramText) {
-  // The parameters were joined by single blanks: cut there, they are the
-  // arguments again, passed as a vector so that no shell reads them.
-  std::vector<std::string> arguments;
-  if (!paramText.empty())
-    for (size_t start = 0;;) {
-      const size_t blank = paramText.find(' ', start);
-      arguments.push_back(paramText.substr(start, blank - start));
-      if (blank == std::string::npos)
-        break;
-      start = blank + 1;
-    }
+  // The arguments as this process got them, in the locale's character
+  // set: paramText, their reading in Windows-1250, has lost what the code
+  // page lacks.  A vector, so that no shell reads them.
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(path.c_str()));
-  for (std::string &argument : arguments)
-    argv.push_back(&argument[0]);
+  if (!paramText.empty())
+    argv.insert(argv.end(), ArgValues + 1, ArgValues + ArgCount);
   argv.push_back(nullptr);
   pid_t pid;
   return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;

@@ -90,6 +90,11 @@ CASES = {
     'invalid_parameter': dict(
         programs=['rv3-gtk'], args=['zitra'],
         expect=lambda t, home: [(caption(), 'Neplatný parametr:  zitra', WARNING, OK)]),
+    # The parameters in UTF-8, as typed: shown in their letters, with "?"
+    # for what Windows-1250 lacks.
+    'invalid_parameter_with_letters': dict(
+        programs=['rv3-gtk'], args=['zítra', 'šipka→'],
+        expect=lambda t, home: [(caption(), 'Neplatný parametr:  zítra šipka?', WARNING, OK)]),
     # Another year without its edition: the offer, answered No, opens
     # nothing; the reminders follow.
     'offer_no': dict(

@@ -50,7 +50,9 @@ def program_env(folder, **changes):
     return env
 
 
-def run_case(rv3, setup, args, **changes):
+def run_case(rv3, setup, args, charset='utf-8', **changes):
+    """What rv3 prints, its status, the record of the edition it started
+    and its standard error, each read in charset, the locale's."""
     folder = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
         program = os.path.join(folder, 'rv3')
@@ -67,9 +69,10 @@ def run_case(rv3, setup, args, **changes):
             if os.path.exists(started) or not os.path.exists(os.path.join(folder, 'stub')):
                 break
             subprocess.run(['sleep', '0.1'])
-        record = open(started).read() if os.path.exists(started) else None
-        return (done.stdout.decode('utf-8', 'replace'), done.returncode, record,
-                done.stderr.decode('utf-8', 'replace'))
+        record = open(started, 'rb').read().decode(charset, 'replace') \
+            if os.path.exists(started) else None
+        return (done.stdout.decode(charset, 'replace'), done.returncode, record,
+                done.stderr.decode(charset, 'replace'))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -285,12 +288,14 @@ def check_lost_version(rv3, texts):
     return []
 
 
-def output_case(setup, args, status, expected, **changes):
+def output_case(setup, args, status, expected, charset='utf-8', **changes):
     """A run whose output, exit status and empty standard error are known;
-    changes to its environment as program_env() takes them."""
+    changes to its environment as program_env() takes them, and the
+    character set of its locale, in which the arguments are given."""
     def check(rv3, texts):
         expect = expected(texts) if callable(expected) else expected
-        out, code, _, err = run_case(rv3, setup, args, **changes)
+        out, code, _, err = run_case(rv3, setup, [a.encode(charset) for a in args], charset,
+                                     **changes)
         if out != expect or code != status or err:
             return [f'status {code}, standard error {err!r}\n--- got\n{out}'
                     f'--- expected\n{expect}']
@@ -298,11 +303,14 @@ def output_case(setup, args, status, expected, **changes):
     return check
 
 
-def edition_case(args, record, year=2004):
+def edition_case(args, record, year=2004, charset='utf-8', **changes):
     """The edition of year beside the program gets the parameters as they
-    stood, one argument each, and the run ends without a box."""
+    stood, one argument each, in the bytes of the locale's character set
+    charset, and the run ends without a box."""
     def check(rv3, texts):
-        out, status, started, err = run_case(rv3, edition_stub(year), args)
+        out, status, started, err = run_case(rv3, edition_stub(year),
+                                             [a.encode(charset) for a in args], charset,
+                                             **changes)
         if out or err or status != 0 or started != record:
             return [f'status {status}, output {out!r}, started with {started!r}']
         return []
@@ -366,6 +374,19 @@ def cases():
             ('Tarvo 20.3.2003', texts[(3, 20)][0] + '\n\n' + texts[(3, 20)][1]))),
         'invalid_parameter': output_case(None, ['x'], 0,
                                          boxes((caption(), INVALID_PARAMETER + 'x'))),
+        # Parameters come in the locale's character set and are read as
+        # Windows-1250: the box shows what was typed, and "?" for what the
+        # code page lacks.
+        'invalid_parameter_in_utf8': output_case(
+            None, ['zítra', 'Šípková'], 0,
+            boxes((caption(), INVALID_PARAMETER + 'zítra Šípková'))),
+        'invalid_parameter_beyond_the_code_page': output_case(
+            None, ['→', 'dort\U0001F382', 'ĉ'], 0,
+            boxes((caption(), INVALID_PARAMETER + '? dort? ?'))),
+        'invalid_parameter_in_latin2': output_case(
+            None, ['zítra', 'Šípková'], 0,
+            boxes((caption(), INVALID_PARAMETER + 'zítra Šípková')),
+            charset='iso8859-2', LC_ALL='cs_CZ.ISO-8859-2'),
         # The program's own options; any other parameter that begins with
         # "-" is no date, and after a date an option is not read.
         'version': output_case(None, ['--version'], 0, f'rv3 (Ranovka 2003) {RELEASE}\n'),
@@ -423,6 +444,12 @@ def cases():
                                                         '[1.1.2004][][x]'),
         'edition_started_without_parameters': edition_case([], '',
                                                            datetime.date.today().year),
+        # What the code page lacks reaches the edition all the same.
+        'edition_started_with_letters': edition_case(['1.1.2004', 'zítra →'],
+                                                     '[1.1.2004][zítra →]'),
+        'edition_started_with_letters_in_latin2': edition_case(
+            ['1.1.2004', 'zítra'], '[1.1.2004][zítra]', charset='iso8859-2',
+            LC_ALL='cs_CZ.ISO-8859-2'),
         'read_error': check_read_error,
         'texts_to_a_full_disk': unwritten_case(None, False, 1),
         'texts_to_a_closed_output': unwritten_case(None, True, 1),
