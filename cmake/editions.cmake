@@ -7,17 +7,25 @@
 set(RV_TEXT_FOLDERS ${CMAKE_SOURCE_DIR}/texts/data CACHE PATH
     "Folder of the years' folders of month files (texts/data)")
 
-# The file name of the edition of year, as the program looks for it.
-function(rv_edition_file_name year out)
+# The name of the edition of year without suffix, as Windows writes it:
+# RV for 2001, RV3 for 2003, RV27 for 2027.
+function(rv_edition_base_name year out)
   if(year EQUAL 2001)
     set(number "")
   else()
     math(EXPR number "${year} - 2000")
   endif()
+  set(${out} "RV${number}" PARENT_SCOPE)
+endfunction()
+
+# The file name of the edition of year, as the program looks for it.
+function(rv_edition_file_name year out)
+  rv_edition_base_name(${year} name)
   if(WIN32)
-    set(${out} "RV${number}.EXE" PARENT_SCOPE)
+    set(${out} "${name}.EXE" PARENT_SCOPE)
   else()
-    set(${out} "rv${number}" PARENT_SCOPE)
+    string(TOLOWER ${name} name)
+    set(${out} "${name}" PARENT_SCOPE)
   endif()
 endfunction()
 

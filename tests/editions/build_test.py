@@ -10,8 +10,9 @@ and builds the tree with RV_EDITIONS=ALL over them; cleanup removes
 WORK_DIR.  The cases (CTest runs each as a test of its own,
 editions_build.CASE, after setup) check each program's file name and its
 own boxes, the install (a manual page for each edition, English and
-Czech), the hand-over from rv3 to rv27 and back, and the configurations
-that must be refused, each with a message that names what is at fault.
+Czech, each of its own year), the hand-over from rv3 to rv27 and back,
+and the configurations that must be refused, each with a message that
+names what is at fault.
 """
 
 import os
@@ -103,25 +104,33 @@ def fresh(work, name):
 
 
 def check_manual_pages(source, work):
-    """Installed, every edition has its manual page, in English and in
-    Czech: rv3's, which covers them all."""
+    """Installed, every edition has its own manual page, in English and in
+    Czech, which names it, its year and its Windows edition, and gives
+    its own examples."""
     prefix = fresh(work, 'prefix')
     done = subprocess.run(['cmake', '--install', os.path.join(work, 'build'), '--prefix', prefix],
                           capture_output=True, text=True)
     if done.returncode != 0:
         return [f'cmake --install: {done.stdout + done.stderr}']
     faults = []
-    for name in YEARS.values():
-        for folder, locale, heading in (('man1', 'C.UTF-8', 'NAME'),
-                                        ('cs/man1', 'cs_CZ.UTF-8', 'JMÉNO')):
+    for year, name in YEARS.items():
+        for folder, locale, heading, says in (
+                ('man1', 'C.UTF-8', 'NAME', f'Czech daily Bible texts of {year},'),
+                ('cs/man1', 'cs_CZ.UTF-8', 'JMÉNO', f'denní biblické texty roku {year} ')):
             # MANPATH, not -M: man looks into the locale's cs/ only then.
             page = subprocess.run(['man', name], capture_output=True, text=True,
                                   env=dict(os.environ, LC_ALL=locale, MANWIDTH='80',
                                            MANPATH=os.path.join(prefix, 'share', 'man')))
             installed = os.path.isfile(os.path.join(prefix, 'share', 'man', folder, name + '.1'))
-            if not installed or heading not in page.stdout.split('\n')[2:3]:
-                faults.append(f'man {name} under {locale}: status {page.returncode}, '
-                              f'{(page.stdout + page.stderr)[:200]!r}')
+            lines = page.stdout.split('\n')
+            flowing = ' '.join(page.stdout.split())
+            wanted = [f'{heading} {name} - {says}', f'Ranovka {year}', f'{name.upper()}.EXE',
+                      f'{name} 24.12.{year} +']
+            if not installed or lines[2:3] != [heading] or \
+                    any(want not in flowing for want in wanted):
+                faults.append(f'man {name} under {locale}: status {page.returncode}, lacks '
+                              f'{[w for w in wanted if w not in flowing]}: '
+                              f'{(page.stdout + page.stderr)[:300]!r}')
     return faults
 
 

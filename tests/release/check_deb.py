@@ -8,18 +8,18 @@ give, the architecture this machine's, the dependencies computed (no
 placeholder left), ranovka-gtk depending on ranovka of its own version,
 and its login entry a conffile.  The files: exactly what each package
 must hold, for every year whose twelve month files are in texts/data:
-ranovka the terminal editions, the manual page in English and in Czech
-with a link for each other edition, the sample DIAR.TXT in the bytes the
-program reads, the guide; ranovka-gtk the desktop editions, their page and links
+ranovka the terminal editions, the manual page of each in English and
+in Czech, the sample DIAR.TXT in the bytes the
+program reads, the guide; ranovka-gtk the desktop editions, their pages
 likewise, the menu entries and the login entry, the icons, the helper of
 "Upravit připomínky" and its sample in UTF-8; each the copyright and
 the changelog; all owned by root, with the modes Debian expects, dated
 alike.  Then both are installed into a scratch root with dpkg --root,
 beside the status of the packages they depend on copied from this
 machine, so that dpkg tests the dependencies; there each program names
-itself, man shows every program's page in both languages, the entries
-pass desktop-file-validate and start programs that the package holds,
-the icons have their sizes; and the packages are purged again without
+itself, man shows every program's own page, of its year, in both
+languages, the entries pass desktop-file-validate and start programs
+that the package holds, the icons have their sizes; and the packages are purged again without
 leftovers.  apt must accept them (a simulated install over this machine's
 packages without them), and lintian must find no error and no warning.
 Nothing of this depends on what the machine has installed: the
@@ -86,27 +86,20 @@ def expected_entries(package, names):
     pages = ('./usr/share/man/man1/', './usr/share/man/cs/man1/')
     entries = {}
     files = [doc + 'copyright', doc + 'changelog.gz']
-    links = {}
-    programs = []
+    suffix = '' if package == 'ranovka' else '-gtk'
+    programs = [f'./usr/bin/{name}{suffix}' for name in names]
+    # Each edition's own page, in English and in Czech.
+    files += [f'{page}{name}{suffix}.1.gz' for page in pages for name in names]
     if package == 'ranovka':
-        programs = [f'./usr/bin/{name}' for name in names]
-        files += [page + 'rv3.1.gz' for page in pages] + [doc + 'examples/DIAR.TXT',
-                                                           doc + 'NAVOD.TXT.gz']
-        links = {f'{page}{name}.1.gz': 'rv3.1.gz'
-                 for page in pages for name in names if name != 'rv3'}
+        files += [doc + 'examples/DIAR.TXT', doc + 'NAVOD.TXT.gz']
     else:
-        programs = [f'./usr/bin/{name}-gtk' for name in names]
         programs.append('./usr/libexec/ranovka/edit-reminders')
-        files += [page + 'rv3-gtk.1.gz' for page in pages]
-        links = {f'{page}{name}-gtk.1.gz': 'rv3-gtk.1.gz'
-                 for page in pages for name in names if name != 'rv3'}
         files += [APPLICATIONS + 'ranovka.desktop', APPLICATIONS + 'ranovka-reminders.desktop',
                   '.' + AUTOSTART, './usr/share/ranovka/DIAR.TXT']
         files += [f'./usr/share/icons/hicolor/{s}x{s}/apps/ranovka.png' for s in ICON_SIZES]
-    entries.update(folders(*programs, *files, *links))
+    entries.update(folders(*programs, *files))
     entries.update({path: ('-', 'rwxr-xr-x', None) for path in programs})
     entries.update({path: ('-', 'rw-r--r--', None) for path in files})
-    entries.update({path: ('l', 'rwxrwxrwx', target) for path, target in links.items()})
     return entries
 
 
@@ -238,18 +231,21 @@ def check_installed(debs, packages, arch):
         names = []
         for year, name in editions():
             for program in (name, name + '-gtk'):
-                names.append(program)
+                names.append((program, year))
                 path = os.path.join(root, 'usr', 'bin', program)
                 out = run(path, '--version', stdin=subprocess.DEVNULL,
                           env=dict(os.environ, DISPLAY='', WAYLAND_DISPLAY='')).stdout
                 if out != f'{program} (Ranovka {year}) {version}\n':
                     fault(f'installed {program} --version: {out!r}, not version {version}')
-        for name in names:
+        for name, year in names:
             for locale, heading in (('C.UTF-8', 'NAME'), ('cs_CZ.UTF-8', 'JMÉNO')):
+                # The scratch root's pages alone, not the machine's.
                 page = run('man', '--warnings', name,
                            env=dict(os.environ, LC_ALL=locale, MANWIDTH='80',
                                     MANPATH=os.path.join(root, 'usr', 'share', 'man')))
-                if page.stdout.split('\n')[2:3] != [heading] or page.stderr:
+                lines = page.stdout.split('\n')
+                if lines[2:3] != [heading] or str(year) not in ' '.join(lines[3:5]) or \
+                        page.stderr:
                     fault(f'installed man {name} under {locale}: {page.stderr.strip()} '
                           f'{page.stdout[:160]!r}')
 
