@@ -6,7 +6,8 @@
 #   share/man/.../rv27.1, ...                       and one for every other edition
 #                                                   (release/manpages.cmake)
 #   share/doc/ranovka/NAVOD.TXT                     the user guide in Czech, UTF-8
-#   share/doc/ranovka/examples/DIAR.TXT             the commented sample reminder file
+#   share/doc/ranovka/examples/DIAR.TXT             the commented sample reminder file,
+#                                                   UTF-8 with LF line ends
 #
 # and, in the build tree, deb/substvars: what the packages' control
 # fields take from the build (debian/control), the home page and the
@@ -32,19 +33,11 @@ foreach(year IN LISTS RV_EDITION_YEAR RV_MORE_EDITIONS)
   list(APPEND desktop_editions "${name}-gtk (${year})")
 endforeach()
 
-# The sample reminder file in the bytes the program reads, Windows-1250,
-# the same file as the Windows package's DIAR.TXT.
-set(sample ${CMAKE_BINARY_DIR}/doc/DIAR.TXT)
-add_custom_command(
-  OUTPUT ${sample}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/release/cp1250.py
-          ${CMAKE_SOURCE_DIR}/release/diar.txt ${sample}
-  DEPENDS ${CMAKE_SOURCE_DIR}/release/cp1250.py ${CMAKE_SOURCE_DIR}/release/diar.txt
-  COMMENT "Converting the sample DIAR.TXT to Windows-1250"
-  VERBATIM)
-add_custom_target(sample_reminders ALL DEPENDS ${sample})
-install(FILES ${sample} DESTINATION ${RV_DOC_DIR}/examples COMPONENT terminal)
+# The sample reminder file as it is kept here, UTF-8 with LF line ends,
+# which a Linux terminal and editor show right and the program reads as
+# well as the Windows package's Windows-1250 with CR LF.
+install(FILES ${CMAKE_SOURCE_DIR}/release/diar.txt DESTINATION ${RV_DOC_DIR}/examples
+        RENAME DIAR.TXT COMPONENT terminal)
 # The guide of the Windows package, which tells the Linux packages too.
 configure_file(${CMAKE_SOURCE_DIR}/release/navod.txt.in ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT DESTINATION ${RV_DOC_DIR} COMPONENT terminal)

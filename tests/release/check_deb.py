@@ -9,8 +9,8 @@ placeholder left), ranovka-gtk depending on ranovka of its own version,
 and its login entry a conffile.  The files: exactly what each package
 must hold, for every year whose twelve month files are in texts/data:
 ranovka the terminal editions, the manual page of each in English and
-in Czech, the sample DIAR.TXT in the bytes the
-program reads, the guide; ranovka-gtk the desktop editions, their pages
+in Czech, the sample DIAR.TXT in UTF-8 with LF line ends, as a Linux
+terminal shows it, the guide; ranovka-gtk the desktop editions, their pages
 likewise, the menu entries and the login entry, the icons, the helper of
 "Upravit připomínky" and its sample in UTF-8; each the copyright and
 the changelog; all owned by root, with the modes Debian expects, dated
@@ -266,17 +266,16 @@ def check_installed(debs, packages, arch):
             if png_size(icon) != (size, size):
                 fault(f'{icon}: {png_size(icon)}, not a PNG of {size} x {size}')
 
-        sample = os.path.join(folder, 'DIAR.TXT')
-        subprocess.run([sys.executable, os.path.join(SOURCE, 'release', 'cp1250.py'),
-                        os.path.join(SOURCE, 'release', 'diar.txt'), sample], check=True)
-        for installed, source, what in (
-                ('usr/share/doc/ranovka/examples/DIAR.TXT', sample,
-                 'the Windows-1250 bytes of release/diar.txt'),
-                ('usr/share/ranovka/DIAR.TXT', os.path.join(SOURCE, 'release', 'diar.txt'),
-                 'release/diar.txt in UTF-8')):
-            with open(source, 'rb') as a, open(os.path.join(root, installed), 'rb') as b:
-                if a.read() != b.read():
-                    fault(f'{installed}: not {what}')
+        # The samples as a Linux terminal and editor show them: the text
+        # of release/diar.txt in UTF-8 with LF line ends.
+        with open(os.path.join(SOURCE, 'release', 'diar.txt'), 'rb') as f:
+            source = f.read()
+        for installed in ('usr/share/doc/ranovka/examples/DIAR.TXT',
+                          'usr/share/ranovka/DIAR.TXT'):
+            with open(os.path.join(root, installed), 'rb') as f:
+                data = f.read()
+            if data != source or b'\r' in data:
+                fault(f'{installed}: not release/diar.txt in UTF-8 with LF line ends')
 
         done = run(*dpkg, '--purge', 'ranovka-gtk', 'ranovka')
         left = [os.path.join(d, f) for top in ('usr', 'etc')
