@@ -29,6 +29,21 @@ function(rv_edition_file_name year out)
   endif()
 endfunction()
 
+# The year as a date may write it in two digits (03 for 2003, 27 for
+# 2027), for the examples of the guide and the manual pages; the whole
+# year where two digits would name another (1991 to 1999 for 91 to 99).
+function(rv_two_digit_year year out)
+  if(year GREATER_EQUAL 2000 AND year LESS_EQUAL 2090)
+    math(EXPR short "${year} - 2000")
+    if(short LESS 10)
+      set(short 0${short})
+    endif()
+  else()
+    set(short ${year})
+  endif()
+  set(${out} ${short} PARENT_SCOPE)
+endfunction()
+
 # Stops the configuration unless year is a year of an edition.
 function(rv_check_edition_year year what)
   if(NOT year MATCHES "^[0-9]+$" OR year LESS 2001 OR year GREATER 65535)

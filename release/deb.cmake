@@ -39,7 +39,8 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/release/diar.txt DESTINATION ${RV_DOC_DIR}/examples
         RENAME DIAR.TXT COMPONENT terminal)
 # The guide of the Windows package, which tells the Linux packages too.
-configure_file(${CMAKE_SOURCE_DIR}/release/navod.txt.in ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT @ONLY)
+include(${CMAKE_SOURCE_DIR}/release/guide.cmake)
+rv_configure_guide(${CMAKE_BINARY_DIR}/doc/NAVOD.TXT)
 install(FILES ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT DESTINATION ${RV_DOC_DIR} COMPONENT terminal)
 
 list(JOIN editions ", " editions)

@@ -35,16 +35,7 @@ function(rv_manual_pages year)
   rv_edition_base_name(${year} RV_MAN_TITLE)
   string(TOLOWER ${RV_MAN_TITLE} RV_MAN_NAME)
   set(RV_MAN_WINDOWS ${RV_MAN_TITLE}.EXE)
-  # The year as a two-digit date writes it (27 for 2027), where two
-  # digits name it; the whole year where they would name another.
-  if(year LESS_EQUAL 2090)
-    math(EXPR RV_MAN_YY "${year} - 2000")
-    if(RV_MAN_YY LESS 10)
-      set(RV_MAN_YY 0${RV_MAN_YY})
-    endif()
-  else()
-    set(RV_MAN_YY ${year})
-  endif()
+  rv_two_digit_year(${year} RV_MAN_YY)
   # The example of another year: the newest other edition built, which
   # this one starts beside itself, or else the next year.
   set(others ${RV_EDITION_YEAR} ${RV_MORE_EDITIONS})

@@ -19,7 +19,8 @@ beside the status of the packages they depend on copied from this
 machine, so that dpkg tests the dependencies; there each program names
 itself, man shows every program's own page, of its year, in both
 languages, the entries pass desktop-file-validate and start programs
-that the package holds, the icons have their sizes; and the packages are purged again without
+that the package holds, the icons have their sizes, the guide names the
+programs of every edition; and the packages are purged again without
 leftovers.  apt must accept them (a simulated install over this machine's
 packages without them), and lintian must find no error and no warning.
 Nothing of this depends on what the machine has installed: the
@@ -28,6 +29,7 @@ packages themselves may be installed on it.
 Prints one line per fault and exits with status 1 when there is any.
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -276,6 +278,18 @@ def check_installed(debs, packages, arch):
                 data = f.read()
             if data != source or b'\r' in data:
                 fault(f'{installed}: not release/diar.txt in UTF-8 with LF line ends')
+
+        # The guide names the Linux programs of every edition.
+        with gzip.open(os.path.join(root, 'usr/share/doc/ranovka/NAVOD.TXT.gz'), 'rt',
+                       encoding='utf-8') as f:
+            guide = f.read()
+        terminal = ', '.join(name for _, name in editions())
+        desktop = ', '.join(name + '-gtk' for _, name in editions())
+        for says in (f'vydání pro terminál: {terminal}\n',
+                     f'vydání pro pracovní plochu: {desktop}\n',
+                     f'„man {editions()[-1][1]}“'):
+            if says not in guide:
+                fault(f'NAVOD.TXT: does not say {says!r}')
 
         done = run(*dpkg, '--purge', 'ranovka-gtk', 'ranovka')
         left = [os.path.join(d, f) for top in ('usr', 'etc')
