@@ -152,12 +152,38 @@ def hand_over_case(program, args, first, texts_of):
     return check
 
 
-def refused_case(options, says):
+PLACEHOLDER_MAINTAINER = 'ranovka@example.org'
+REAL_MAINTAINER = 'ranovka@example.cz'
+
+
+def maintained_source(source, work, files):
+    """A copy of the source tree whose Debian files named in files sign
+    with a real maintainer address instead of the placeholder."""
+    copy = os.path.join(work, 'source-' + '-'.join(files))
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(source, copy, ignore=lambda folder, names: [
+        name for name in names if name in ('.git', 'build') or
+        os.path.join(folder, name) == os.path.join(source, 'texts', 'data')])
+    for name in files:
+        path = os.path.join(copy, 'debian', name)
+        with open(path, encoding='utf-8') as f:
+            text = f.read()
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text.replace(PLACEHOLDER_MAINTAINER, REAL_MAINTAINER))
+    return copy
+
+
+def refused_case(options, says, maintained=None):
     """A configuration that is refused with a message that says what is
-    at fault."""
+    at fault; of a copy of the tree whose Debian files named in
+    maintained have a real maintainer, when that is given."""
     def check(source, work):
         texts = os.path.join(work, 'texts')
-        done = configure(source, fresh(work, 'refused' + re.sub('[^A-Za-z0-9]+', '-', ' '.join(options))),
+        if maintained is not None:
+            source = maintained_source(source, work, maintained)
+        label = ' '.join([*options, *(['maintained', *maintained] if maintained is not None
+                                      else [])])
+        done = configure(source, fresh(work, 'refused' + re.sub('[^A-Za-z0-9]+', '-', label)),
                          f'-DRV_TEXT_FOLDERS={texts}', *options)
         flowing = ' '.join(done.stderr.split())
         says_here = ' '.join(says.replace('TEXTS', texts).split())
@@ -177,16 +203,23 @@ def check_year_being_written(source, work):
     return []
 
 
+REAL_HOME_PAGE = '-DRV3_HOME_PAGE=https://www.example.cz/ranovka/'
+
+
 def check_real_home_page_for_users(source, work):
-    """Packages for users take a home page under a name of the world."""
+    """Packages for users take a home page and a maintainer address under
+    names of the world."""
     texts = os.path.join(work, 'texts')
-    done = configure(source, fresh(work, 'for-users'), f'-DRV_TEXT_FOLDERS={texts}',
-                     '-DRV3_FOR_USERS=ON', '-DRV3_HOME_PAGE=https://www.example.cz/ranovka/')
+    done = configure(maintained_source(source, work, ['control', 'changelog']),
+                     fresh(work, 'for-users'), f'-DRV_TEXT_FOLDERS={texts}',
+                     '-DRV3_FOR_USERS=ON', REAL_HOME_PAGE)
     return [] if done.returncode == 0 else [f'status {done.returncode}, {done.stderr!r}']
 
 
 HOME_REFUSED = 'RV3_HOME_PAGE must be a plain http(s) address without fragment: '
 PLACEHOLDER = 'is a placeholder, not the program\'s address'
+MAINTAINER_REFUSED = (f'The maintainer address <{PLACEHOLDER_MAINTAINER}> in debian/FILE is a '
+                      'placeholder, not the maintainer\'s')
 
 CASES = {
     **{f'edition_{year}': edition_case(year) for year in YEARS},
@@ -224,6 +257,12 @@ CASES = {
        for what, address in [('placeholder', ()),
                              ('test_name', ('-DRV3_HOME_PAGE=https://Ranovka.TEST./',)),
                              ('example_com', ('-DRV3_HOME_PAGE=http://www.example.com/a',))]},
+    # And the Debian packages' maintainer, that of debian/control and of
+    # the newest entry of debian/changelog, with the real home page.
+    **{f'refused_for_users_maintainer_in_{name}': refused_case(
+        ('-DRV3_FOR_USERS=ON', REAL_HOME_PAGE), MAINTAINER_REFUSED.replace('FILE', name),
+        maintained)
+       for name, maintained in [('control', []), ('changelog', ['control'])]},
     'real_home_page_for_users': check_real_home_page_for_users,
 }
 
