@@ -2,6 +2,7 @@
 #include "cmdline.h"
 
 #include "../platform/platform.h"
+#include "../textfile/codec.h"
 
 static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -43,6 +44,10 @@ std::vector<std::string> CommandParameters() {
     // The first token names the program.
     if (!params.empty())
       params.erase(params.begin());
+  } else {
+    // A POSIX system's arguments come in UTF-8.
+    for (std::string &param : params)
+      Cp1250FromUtf8(param);
   }
   for (std::string &param : params)
     if (param.size() > MaxTokenLength)

@@ -20,7 +20,8 @@ const size_t MaxTokenLength = 254;
 // character.  Each token is cut to MaxTokenLength.
 std::vector<std::string> SplitCommandLine(const std::string &line);
 
-// The parameter tokens after the program name, in order, each cut to
-// MaxTokenLength: the command line's tokens after the first, or the
-// arguments as the system gave them.
+// The parameter tokens after the program name, in order, in Windows-1250
+// and each cut to MaxTokenLength: the command line's tokens after the
+// first, or the arguments as the system gave them, turned from UTF-8
+// into the code page (what it lacks becomes "?").
 std::vector<std::string> CommandParameters();

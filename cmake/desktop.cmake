@@ -11,8 +11,9 @@
 #   share/icons/hicolor/SIZE/apps/ranovka.png       the icon, drawn from resources/
 #   libexec/ranovka/edit-reminders                  what "Upravit připomínky" runs
 #   share/ranovka/DIAR.TXT                          the sample it copies, in UTF-8
-#   share/man/man1/rv3-gtk.1, share/man/cs/...     the manual page, English and Czech
-#   share/man/.../rv27-gtk.1 -> rv3-gtk.1          the same page for every other edition
+#   share/man/man1/rv3-gtk.1, share/man/cs/...     the manual page of each edition,
+#                                                   English and Czech
+#                                                   (release/manpages.cmake)
 #
 # all in the install component "desktop" (the terminal's are "terminal"),
 # which the Debian package ranovka-gtk holds.
@@ -21,7 +22,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 include(GNUInstallDirs)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 
 # The desktop edition of year, with the logic library logic: named like
 # the terminal edition with "-gtk" after it, as the program looks for the
@@ -39,23 +39,7 @@ function(rv_add_desktop_program target logic year)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name})
   target_compile_definitions(${target} PRIVATE RV_PRODUCT_VERSION="${RV_PRODUCT_VERSION}")
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT desktop)
-  # One page for all desktop editions, as for the terminal's.
-  if(NOT name STREQUAL "rv3-gtk")
-    file(CREATE_LINK rv3-gtk.1 ${CMAKE_BINARY_DIR}/man/${name}.1 SYMBOLIC)
-    foreach(folder man1 cs/man1)
-      install(FILES ${CMAKE_BINARY_DIR}/man/${name}.1
-              DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} COMPONENT desktop)
-    endforeach()
-  endif()
 endfunction()
-
-configure_file(${CMAKE_SOURCE_DIR}/release/rv3-gtk.1.in ${CMAKE_BINARY_DIR}/rv3-gtk.1 @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/release/rv3-gtk.cs.1.in ${CMAKE_BINARY_DIR}/rv3-gtk.cs.1
-               @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/rv3-gtk.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT desktop)
-install(FILES ${CMAKE_BINARY_DIR}/rv3-gtk.cs.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man1
-        RENAME rv3-gtk.1 COMPONENT desktop)
 
 rv_add_desktop_program(rv3_gtk rv3logic ${RV_EDITION_YEAR})
 set(newest ${RV_EDITION_YEAR})

@@ -7,18 +7,41 @@
 set(RV_TEXT_FOLDERS ${CMAKE_SOURCE_DIR}/texts/data CACHE PATH
     "Folder of the years' folders of month files (texts/data)")
 
-# The file name of the edition of year, as the program looks for it.
-function(rv_edition_file_name year out)
+# The name of the edition of year without suffix, as Windows writes it:
+# RV for 2001, RV3 for 2003, RV27 for 2027.
+function(rv_edition_base_name year out)
   if(year EQUAL 2001)
     set(number "")
   else()
     math(EXPR number "${year} - 2000")
   endif()
+  set(${out} "RV${number}" PARENT_SCOPE)
+endfunction()
+
+# The file name of the edition of year, as the program looks for it.
+function(rv_edition_file_name year out)
+  rv_edition_base_name(${year} name)
   if(WIN32)
-    set(${out} "RV${number}.EXE" PARENT_SCOPE)
+    set(${out} "${name}.EXE" PARENT_SCOPE)
   else()
-    set(${out} "rv${number}" PARENT_SCOPE)
+    string(TOLOWER ${name} name)
+    set(${out} "${name}" PARENT_SCOPE)
   endif()
+endfunction()
+
+# The year as a date may write it in two digits (03 for 2003, 27 for
+# 2027), for the examples of the guide and the manual pages; the whole
+# year where two digits would name another (1991 to 1999 for 91 to 99).
+function(rv_two_digit_year year out)
+  if(year GREATER_EQUAL 2000 AND year LESS_EQUAL 2090)
+    math(EXPR short "${year} - 2000")
+    if(short LESS 10)
+      set(short 0${short})
+    endif()
+  else()
+    set(short ${year})
+  endif()
+  set(${out} ${short} PARENT_SCOPE)
 endfunction()
 
 # Stops the configuration unless year is a year of an edition.

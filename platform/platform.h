@@ -54,8 +54,8 @@ DateWords LocalDate();
 // one string, the program's name first, which the program cuts into
 // parameters by its own rules: then line holds it and the result is
 // true.  A POSIX system gives the argument vector, already cut: then
-// arguments holds the arguments after the program's name, whole, and the
-// result is false.
+// arguments holds the arguments after the program's name, whole, in
+// UTF-8 whatever the locale's character set, and the result is false.
 bool CommandLine(std::string &line, std::vector<std::string> &arguments);
 
 // The full path of the running program file.  False when there is none or
@@ -85,15 +85,17 @@ void ShowUsageError(uint32_t owner, const std::string &text, const std::string &
                     unsigned style);
 
 // Hands the run over to the program file at path: another edition.  It
-// is given the parameters of this run, paramText on Windows, arguments
-// (the same tokens, unjoined) on a POSIX system, and, when marked, a mark
-// that its WasHandedOver() finds; no parameter shows the mark.  Windows
-// starts it with the command line of the path in double quotes, one blank
-// and paramText, and does not wait for it: true when the process was
-// created.  A POSIX system replaces this process with it, arguments as its
-// argument vector and no shell between, so that its output, its errors
-// and its exit status are the run's; standard output is flushed first.
-// Only a failure returns there, false.
+// is given the parameters of this run, paramText on Windows, and, when
+// marked, a mark that its WasHandedOver() finds; no parameter shows the
+// mark.  Windows starts it with the command line of the path in double
+// quotes, one blank and paramText, and does not wait for it: true when
+// the process was created.  A POSIX system replaces this process with it,
+// no shell between, so that its output, its errors and its exit status
+// are the run's; standard output is flushed first.  Its argument vector
+// is the arguments that this process was given, as it got them (their
+// reading in Windows-1250 may have lost characters), unless arguments,
+// the run's parameters, is empty: then it has none.  Only a failure
+// returns there, false.
 bool StartProgram(const std::string &path, const std::string &paramText,
                   const std::vector<std::string> &arguments, bool marked);
 

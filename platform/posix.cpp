@@ -8,6 +8,7 @@
 #include "posix_errors.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,8 +52,50 @@ DateWords LocalDate() {
   return date;
 }
 
+// The UTF-8 of an argument, which comes in the locale's character set.
+// An argument of ASCII alone is the same in every one, and needs no
+// locale loaded.  A UTF-8 locale's bytes are taken as they are, and so
+// are those of the C or POSIX locale, whose character set is ASCII: what
+// lies beyond it there is UTF-8 in practice, as the terminal's output
+// takes it too.  Any other character set is converted; a byte that it
+// does not read becomes "?".
+static std::string Utf8Argument(const char *argument) {
+  const char *p = argument;
+  while (*p != '\0' && static_cast<unsigned char>(*p) < 0x80)
+    p++;
+  if (*p == '\0')
+    return argument;
+  std::setlocale(LC_CTYPE, "");
+  const char *codeset = nl_langinfo(CODESET);
+  iconv_t cd =
+      std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0
+          ? reinterpret_cast<iconv_t>(-1)
+          : iconv_open("UTF-8", codeset);
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return argument;
+  std::string utf8;
+  char *in = const_cast<char *>(argument);
+  size_t inLeft = std::strlen(argument);
+  while (inLeft > 0) {
+    char buffer[1024];
+    char *out = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+    utf8.append(buffer, static_cast<size_t>(out - buffer));
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      utf8 += '?';
+      in++;
+      inLeft--;
+    }
+  }
+  iconv_close(cd);
+  return utf8;
+}
+
 bool CommandLine(std::string &, std::vector<std::string> &arguments) {
-  arguments.assign(ArgValues + (ArgCount > 0 ? 1 : 0), ArgValues + ArgCount);
+  arguments.clear();
+  for (int i = 1; i < ArgCount; i++)
+    arguments.push_back(Utf8Argument(ArgValues[i]));
   return false;
 }
 
@@ -75,12 +120,14 @@ uint32_t FindShellWindow() { return 0; }
 
 bool StartProgram(const std::string &path, const std::string &,
                   const std::vector<std::string> &arguments, bool marked) {
-  // The tokens this run was given, as they are: joined into a line and
-  // cut again they could come out otherwise.
+  // The arguments as this process got them, in the locale's character
+  // set: the run's parameters are their reading in Windows-1250, which
+  // has lost what the code page lacks.  None when the run's parameters
+  // were emptied (a lone "+").  A vector, so that no shell reads them.
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(path.c_str()));
-  for (const std::string &argument : arguments)
-    argv.push_back(const_cast<char *>(argument.c_str()));
+  if (!arguments.empty() && ArgCount > 1)
+    argv.insert(argv.end(), ArgValues + 1, ArgValues + ArgCount);
   argv.push_back(nullptr);
   // What this run printed goes out before the other edition prints.
   std::fflush(nullptr);

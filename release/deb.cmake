@@ -2,10 +2,12 @@
 # component "terminal" with them, which the Debian package ranovka holds
 # (debian/rules; cmake/desktop.cmake has the component "desktop"):
 #
-#   share/man/man1/rv3.1, share/man/cs/man1/rv3.1   the manual page, English and Czech
-#   share/man/.../rv27.1 -> rv3.1                   the same page for every other edition
+#   share/man/man1/rv3.1, share/man/cs/man1/rv3.1   the manual page, English and Czech,
+#   share/man/.../rv27.1, ...                       and one for every other edition
+#                                                   (release/manpages.cmake)
 #   share/doc/ranovka/NAVOD.TXT                     the user guide in Czech, UTF-8
-#   share/doc/ranovka/examples/DIAR.TXT             the commented sample reminder file
+#   share/doc/ranovka/examples/DIAR.TXT             the commented sample reminder file,
+#                                                   UTF-8 with LF line ends
 #
 # and, in the build tree, deb/substvars: what the packages' control
 # fields take from the build (debian/control), the home page and the
@@ -22,50 +24,23 @@ if(DEFINED RV_DEB_VERSION AND NOT RV_DEB_VERSION STREQUAL RV_PRODUCT_VERSION)
                       "add the changelog entry of ${RV_PRODUCT_VERSION} (dch -v)")
 endif()
 
-# One page serves all editions: they are one program with another year's
-# texts, which the page says.  The other editions' pages are links to it.
-# The pages carry the release's number, filled in here.
-configure_file(${CMAKE_SOURCE_DIR}/release/rv3.1.in ${CMAKE_BINARY_DIR}/rv3.1 @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/release/rv3.cs.1.in ${CMAKE_BINARY_DIR}/rv3.cs.1 @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/rv3.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT terminal)
-install(FILES ${CMAKE_BINARY_DIR}/rv3.cs.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man1
-        RENAME rv3.1 COMPONENT terminal)
+include(${CMAKE_SOURCE_DIR}/release/manpages.cmake)
 set(editions)
 set(desktop_editions)
-set(links)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 foreach(year IN LISTS RV_EDITION_YEAR RV_MORE_EDITIONS)
   rv_edition_file_name(${year} name)
   list(APPEND editions "${name} (${year})")
   list(APPEND desktop_editions "${name}-gtk (${year})")
-  if(NOT name STREQUAL "rv3")
-    file(CREATE_LINK rv3.1 ${CMAKE_BINARY_DIR}/man/${name}.1 SYMBOLIC)
-    list(APPEND links ${CMAKE_BINARY_DIR}/man/${name}.1)
-  endif()
 endforeach()
-# A link is installed as a link.
-if(links)
-  foreach(folder man1 cs/man1)
-    install(FILES ${links} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} COMPONENT terminal)
-  endforeach()
-endif()
 
-# The sample reminder file in the bytes the program reads, Windows-1250,
-# the same file as the Windows package's DIAR.TXT.
-set(sample ${CMAKE_BINARY_DIR}/doc/DIAR.TXT)
-add_custom_command(
-  OUTPUT ${sample}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/release/cp1250.py
-          ${CMAKE_SOURCE_DIR}/release/diar.txt ${sample}
-  DEPENDS ${CMAKE_SOURCE_DIR}/release/cp1250.py ${CMAKE_SOURCE_DIR}/release/diar.txt
-  COMMENT "Converting the sample DIAR.TXT to Windows-1250"
-  VERBATIM)
-add_custom_target(sample_reminders ALL DEPENDS ${sample})
-install(FILES ${sample} DESTINATION ${RV_DOC_DIR}/examples COMPONENT terminal)
+# The sample reminder file as it is kept here, UTF-8 with LF line ends,
+# which a Linux terminal and editor show right and the program reads as
+# well as the Windows package's Windows-1250 with CR LF.
+install(FILES ${CMAKE_SOURCE_DIR}/release/diar.txt DESTINATION ${RV_DOC_DIR}/examples
+        RENAME DIAR.TXT COMPONENT terminal)
 # The guide of the Windows package, which tells the Linux packages too.
-configure_file(${CMAKE_SOURCE_DIR}/release/navod.txt.in ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT @ONLY)
+include(${CMAKE_SOURCE_DIR}/release/guide.cmake)
+rv_configure_guide(${CMAKE_BINARY_DIR}/doc/NAVOD.TXT)
 install(FILES ${CMAKE_BINARY_DIR}/doc/NAVOD.TXT DESTINATION ${RV_DOC_DIR} COMPONENT terminal)
 
 list(JOIN editions ", " editions)

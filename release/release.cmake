@@ -6,7 +6,7 @@
 # The two text files are kept here as UTF-8 with LF line ends and turned
 # into Windows-1250 with CR LF, which Notepad on a Czech Windows shows
 # right and which the program reads DIAR.TXT as; the guide gets the
-# version filled in first.
+# version and the editions filled in first (release/guide.cmake).
 # `cmake --install` puts the three files at the root of its prefix; CPack
 # stages them the same way and release/package.cmake packs them.  Its ZIP
 # generator is not used: its entries come in the order the file system
@@ -15,7 +15,8 @@
 # one command that builds the package.
 
 set(RV3_RELEASE_DIR ${CMAKE_SOURCE_DIR}/release)
-configure_file(${RV3_RELEASE_DIR}/navod.txt.in ${CMAKE_BINARY_DIR}/navod.txt @ONLY)
+include(${RV3_RELEASE_DIR}/guide.cmake)
+rv_configure_guide(${CMAKE_BINARY_DIR}/navod.txt)
 set(RV3_RELEASE_TEXTS)
 foreach(pair "${CMAKE_BINARY_DIR}/navod.txt;NAVOD.TXT" "${RV3_RELEASE_DIR}/diar.txt;DIAR.TXT")
   list(GET pair 0 source)

@@ -43,6 +43,9 @@ TEST(SplitCommandLine, CutsTokensByTheProgramsOwnRules) {
 
 TEST(CommandParameters, TakesTheWindowsLineOrTheArgumentsAsTheyCome) {
   const std::string a300(300, 'a'), a254(254, 'a');
+  std::string i300, i254(254, '\xED'); // "í" in UTF-8 and in Windows-1250
+  for (int i = 0; i < 300; i++)
+    i300 += u8"í";
   const struct {
     bool wholeLine;
     std::string line;                   // the Windows command line
@@ -53,9 +56,19 @@ TEST(CommandParameters, TakesTheWindowsLineOrTheArgumentsAsTheyCome) {
       {true, "RV3.EXE", {}, {}},
       {true, "", {}, {}},
       {true, "RV3.EXE " + a300, {}, {a254}},
+      // Windows gives the code page's bytes, which stay as they are.
+      {true, "RV3.EXE zítra", {}, {"zítra"}},
       // Arguments are taken whole, blanks and quotes and all, and cut.
       {false, "", {"15.3.", "a b", "\"q\"", ""}, {"15.3.", "a b", "\"q\"", ""}},
       {false, "", {a300, "x"}, {a254, "x"}},
+      // POSIX arguments are UTF-8, read as Windows-1250: what the code
+      // page lacks, and bytes that are no UTF-8, become "?"; the cut
+      // counts the code page's characters.
+      {false,
+       "",
+       {u8"zítra", u8"šipka → tady", "z\xEDtra"},
+       {"zítra", "šipka ? tady", "z?tra"}},
+      {false, "", {i300}, {i254}},
       {false, "", {}, {}},
   };
   for (const auto &c : cases) {

@@ -12,9 +12,11 @@
 #
 #   tools/deb.sh [--test-build] [CMAKE_OPTION...]   e.g. -DRV3_HOME_PAGE=https://...
 #
-# A package offered to users must name the program's real home page;
-# --test-build allows the placeholder, for a package that only the tests
-# use.  The options go on to the package's CMake build (debian/rules), as
+# A package offered to users must name the program's real home page and
+# the real maintainer address of debian/control and debian/changelog:
+# the package's CMake build refuses the placeholders (RV3_FOR_USERS), with
+# the message tools/release.sh gives; --test-build allows them, for a
+# package that only the tests use.  The options go on to the package's CMake build (debian/rules), as
 # one blank-separated list: none may hold a blank itself.
 #
 # dpkg-buildpackage writes its packages beside the source tree, hence the

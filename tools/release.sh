@@ -12,11 +12,13 @@
 #   tools/release.sh [--test-build] [CMAKE_OPTION...]
 #                     e.g. -DRV3_HOME_PAGE=https://www.example.cz/ranovka/
 #
-# A package offered to users must name the program's real home page: the
-# build stops while RV3_HOME_PAGE is the placeholder or any other address
-# under a name reserved for examples and tests (example.org, .test, ...),
-# unless --test-build says that the package is for the tests alone.
-# CMake refuses it (RV3_FOR_USERS), here and in tools/deb.sh's build.
+# A package offered to users must name the program's real home page and
+# maintainer: the build stops while RV3_HOME_PAGE, or the maintainer
+# address of debian/control or debian/changelog, is the placeholder or
+# any other address under a name reserved for examples and tests
+# (example.org, .test, ...), unless --test-build says that the package is
+# for the tests alone.  CMake refuses it (RV3_FOR_USERS), here and in
+# tools/deb.sh's build.
 #
 # The packages are reproducible: the same commit gives the same bytes.
 # The ZIP's entries are dated at the commit's time (SOURCE_DATE_EPOCH),

@@ -36,6 +36,10 @@ cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows
 
+# Packages for users (no --test-build) with the placeholder home page or
+# maintainer address: tools/deb.sh refuses them, as tools/release.sh does.
+tests/release/refused_for_users.sh
+
 # The release packages, with the placeholder home page: build them, check
 # the ZIP's files and the sample reminders against the guide, install,
 # start and uninstall the installer under Wine, install the two .deb

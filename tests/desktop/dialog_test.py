@@ -96,6 +96,11 @@ CASES = {
     'invalid_day': dict(
         programs=['rv3-gtk'], args=['31.2.2027'], status=2,
         expect=lambda t, home: [(caption(), 'Neplatný parametr:  31.2.2027', WARNING, OK)]),
+    # The parameters in UTF-8, as typed: shown in their letters, with "?"
+    # for what Windows-1250 lacks.
+    'invalid_parameter_with_letters': dict(
+        programs=['rv3-gtk'], args=['zítra', 'šipka→'], status=2,
+        expect=lambda t, home: [(caption(), 'Neplatný parametr:  zítra šipka?', WARNING, OK)]),
     # Another year without its edition: the offer, answered No, opens
     # nothing; the reminders follow.
     'offer_no': dict(

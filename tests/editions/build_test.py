@@ -10,9 +10,9 @@ and builds the tree with RV_EDITIONS=ALL over them; cleanup removes
 WORK_DIR.  The cases (CTest runs each as a test of its own,
 editions_build.CASE, after setup) check each program's file name and its
 own boxes, the install (a manual page for each edition, English and
-Czech), the hand-over from rv3 to rv27 and back (rv27 taking the run over,
-its exit status too), and the configurations that must be refused, each
-with a message that names what is at fault.
+Czech, each of its own year), the hand-over from rv3 to rv27 and back
+(rv27 taking the run over, its exit status too), and the configurations
+that must be refused, each with a message that names what is at fault.
 """
 
 import os
@@ -104,25 +104,33 @@ def fresh(work, name):
 
 
 def check_manual_pages(source, work):
-    """Installed, every edition has its manual page, in English and in
-    Czech: rv3's, which covers them all."""
+    """Installed, every edition has its own manual page, in English and in
+    Czech, which names it, its year and its Windows edition, and gives
+    its own examples."""
     prefix = fresh(work, 'prefix')
     done = subprocess.run(['cmake', '--install', os.path.join(work, 'build'), '--prefix', prefix],
                           capture_output=True, text=True)
     if done.returncode != 0:
         return [f'cmake --install: {done.stdout + done.stderr}']
     faults = []
-    for name in YEARS.values():
-        for folder, locale, heading in (('man1', 'C.UTF-8', 'NAME'),
-                                        ('cs/man1', 'cs_CZ.UTF-8', 'JMÉNO')):
+    for year, name in YEARS.items():
+        for folder, locale, heading, says in (
+                ('man1', 'C.UTF-8', 'NAME', f'Czech daily Bible texts of {year},'),
+                ('cs/man1', 'cs_CZ.UTF-8', 'JMÉNO', f'denní biblické texty roku {year} ')):
             # MANPATH, not -M: man looks into the locale's cs/ only then.
             page = subprocess.run(['man', name], capture_output=True, text=True,
                                   env=dict(os.environ, LC_ALL=locale, MANWIDTH='80',
                                            MANPATH=os.path.join(prefix, 'share', 'man')))
             installed = os.path.isfile(os.path.join(prefix, 'share', 'man', folder, name + '.1'))
-            if not installed or heading not in page.stdout.split('\n')[2:3]:
-                faults.append(f'man {name} under {locale}: status {page.returncode}, '
-                              f'{(page.stdout + page.stderr)[:200]!r}')
+            lines = page.stdout.split('\n')
+            flowing = ' '.join(page.stdout.split())
+            wanted = [f'{heading} {name} - {says}', f'Ranovka {year}', f'{name.upper()}.EXE',
+                      f'{name} 24.12.{year} +']
+            if not installed or lines[2:3] != [heading] or \
+                    any(want not in flowing for want in wanted):
+                faults.append(f'man {name} under {locale}: status {page.returncode}, lacks '
+                              f'{[w for w in wanted if w not in flowing]}: '
+                              f'{(page.stdout + page.stderr)[:300]!r}')
     return faults
 
 
@@ -164,13 +172,39 @@ def check_hand_over_to_a_full_disk(source, work):
     return []
 
 
-def refused_case(options, says):
+PLACEHOLDER_MAINTAINER = 'ranovka@example.org'
+REAL_MAINTAINER = 'ranovka@example.cz'
+
+
+def maintained_source(source, work, files):
+    """A copy of the source tree whose Debian files named in files sign
+    with a real maintainer address instead of the placeholder."""
+    copy = os.path.join(work, 'source-' + '-'.join(files))
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(source, copy, ignore=lambda folder, names: [
+        name for name in names if name in ('.git', 'build') or
+        os.path.join(folder, name) == os.path.join(source, 'texts', 'data')])
+    for name in files:
+        path = os.path.join(copy, 'debian', name)
+        with open(path, encoding='utf-8') as f:
+            text = f.read()
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text.replace(PLACEHOLDER_MAINTAINER, REAL_MAINTAINER))
+    return copy
+
+
+def refused_case(options, says, maintained=None):
     """A configuration that is refused with a message that says what is
-    at fault."""
+    at fault; of a copy of the tree whose Debian files named in
+    maintained have a real maintainer, when that is given."""
     def check(source, work):
         texts = os.path.join(work, 'texts')
+        if maintained is not None:
+            source = maintained_source(source, work, maintained)
+        label = ' '.join([*options, *(['maintained', *maintained] if maintained is not None
+                                      else [])])
         # A folder of its own for each case: the cases may run at once.
-        name = ''.join(c if c.isalnum() else f'-{ord(c):x}' for c in ' '.join(options))
+        name = ''.join(c if c.isalnum() else f'-{ord(c):x}' for c in label)
         done = configure(source, fresh(work, 'refused' + name),
                          f'-DRV_TEXT_FOLDERS={texts}', *options)
         flowing = ' '.join(done.stderr.split())
@@ -191,16 +225,23 @@ def check_year_being_written(source, work):
     return []
 
 
+REAL_HOME_PAGE = '-DRV3_HOME_PAGE=https://www.example.cz/ranovka/'
+
+
 def check_real_home_page_for_users(source, work):
-    """Packages for users take a home page under a name of the world."""
+    """Packages for users take a home page and a maintainer address under
+    names of the world."""
     texts = os.path.join(work, 'texts')
-    done = configure(source, fresh(work, 'for-users'), f'-DRV_TEXT_FOLDERS={texts}',
-                     '-DRV3_FOR_USERS=ON', '-DRV3_HOME_PAGE=https://www.example.cz/ranovka/')
+    done = configure(maintained_source(source, work, ['control', 'changelog']),
+                     fresh(work, 'for-users'), f'-DRV_TEXT_FOLDERS={texts}',
+                     '-DRV3_FOR_USERS=ON', REAL_HOME_PAGE)
     return [] if done.returncode == 0 else [f'status {done.returncode}, {done.stderr!r}']
 
 
 HOME_REFUSED = 'RV3_HOME_PAGE must be a plain http(s) address without fragment: '
 PLACEHOLDER = 'is a placeholder, not the program\'s address'
+MAINTAINER_REFUSED = (f'The maintainer address <{PLACEHOLDER_MAINTAINER}> in debian/FILE is a '
+                      'placeholder, not the maintainer\'s')
 
 CASES = {
     **{f'edition_{year}': edition_case(year) for year in YEARS},
@@ -241,6 +282,12 @@ CASES = {
        for what, address in [('placeholder', ()),
                              ('test_name', ('-DRV3_HOME_PAGE=https://Ranovka.TEST./',)),
                              ('example_com', ('-DRV3_HOME_PAGE=http://www.example.com/a',))]},
+    # And the Debian packages' maintainer, that of debian/control and of
+    # the newest entry of debian/changelog, with the real home page.
+    **{f'refused_for_users_maintainer_in_{name}': refused_case(
+        ('-DRV3_FOR_USERS=ON', REAL_HOME_PAGE), MAINTAINER_REFUSED.replace('FILE', name),
+        maintained)
+       for name, maintained in [('control', []), ('changelog', ['control'])]},
     'real_home_page_for_users': check_real_home_page_for_users,
 }
 

@@ -8,24 +8,28 @@ give, the architecture this machine's, the dependencies computed (no
 placeholder left), ranovka-gtk depending on ranovka of its own version,
 and its login entry a conffile.  The files: exactly what each package
 must hold, for every year whose twelve month files are in texts/data:
-ranovka the terminal editions, the manual page in English and in Czech
-with a link for each other edition, the sample DIAR.TXT in the bytes the
-program reads, the guide; ranovka-gtk the desktop editions, their page and links
+ranovka the terminal editions, the manual page of each in English and
+in Czech, the sample DIAR.TXT in UTF-8 with LF line ends, as a Linux
+terminal shows it, the guide; ranovka-gtk the desktop editions, their pages
 likewise, the menu entries and the login entry, the icons, the helper of
 "Upravit připomínky" and its sample in UTF-8; each the copyright and
 the changelog; all owned by root, with the modes Debian expects, dated
 alike.  Then both are installed into a scratch root with dpkg --root,
 beside the status of the packages they depend on copied from this
 machine, so that dpkg tests the dependencies; there each program names
-itself, man shows every program's page in both languages, the entries
-pass desktop-file-validate and start programs that the package holds,
-the icons have their sizes; and the packages are purged again without
-leftovers.  apt must accept them (a simulated install), and lintian must
-find no error and no warning.
+itself, man shows every program's own page, of its year, in both
+languages, the entries pass desktop-file-validate and start programs
+that the package holds, the icons have their sizes, the guide names the
+programs of every edition; and the packages are purged again without
+leftovers.  apt must accept them (a simulated install over this machine's
+packages without them), and lintian must find no error and no warning.
+Nothing of this depends on what the machine has installed: the
+packages themselves may be installed on it.
 
 Prints one line per fault and exits with status 1 when there is any.
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -84,27 +88,20 @@ def expected_entries(package, names):
     pages = ('./usr/share/man/man1/', './usr/share/man/cs/man1/')
     entries = {}
     files = [doc + 'copyright', doc + 'changelog.gz']
-    links = {}
-    programs = []
+    suffix = '' if package == 'ranovka' else '-gtk'
+    programs = [f'./usr/bin/{name}{suffix}' for name in names]
+    # Each edition's own page, in English and in Czech.
+    files += [f'{page}{name}{suffix}.1.gz' for page in pages for name in names]
     if package == 'ranovka':
-        programs = [f'./usr/bin/{name}' for name in names]
-        files += [page + 'rv3.1.gz' for page in pages] + [doc + 'examples/DIAR.TXT',
-                                                           doc + 'NAVOD.TXT.gz']
-        links = {f'{page}{name}.1.gz': 'rv3.1.gz'
-                 for page in pages for name in names if name != 'rv3'}
+        files += [doc + 'examples/DIAR.TXT', doc + 'NAVOD.TXT.gz']
     else:
-        programs = [f'./usr/bin/{name}-gtk' for name in names]
         programs.append('./usr/libexec/ranovka/edit-reminders')
-        files += [page + 'rv3-gtk.1.gz' for page in pages]
-        links = {f'{page}{name}-gtk.1.gz': 'rv3-gtk.1.gz'
-                 for page in pages for name in names if name != 'rv3'}
         files += [APPLICATIONS + 'ranovka.desktop', APPLICATIONS + 'ranovka-reminders.desktop',
                   '.' + AUTOSTART, './usr/share/ranovka/DIAR.TXT']
         files += [f'./usr/share/icons/hicolor/{s}x{s}/apps/ranovka.png' for s in ICON_SIZES]
-    entries.update(folders(*programs, *files, *links))
+    entries.update(folders(*programs, *files))
     entries.update({path: ('-', 'rwxr-xr-x', None) for path in programs})
     entries.update({path: ('-', 'rw-r--r--', None) for path in files})
-    entries.update({path: ('l', 'rwxrwxrwx', target) for path, target in links.items()})
     return entries
 
 
@@ -236,18 +233,21 @@ def check_installed(debs, packages, arch):
         names = []
         for year, name in editions():
             for program in (name, name + '-gtk'):
-                names.append(program)
+                names.append((program, year))
                 path = os.path.join(root, 'usr', 'bin', program)
                 out = run(path, '--version', stdin=subprocess.DEVNULL,
                           env=dict(os.environ, DISPLAY='', WAYLAND_DISPLAY='')).stdout
                 if out != f'{program} (Ranovka {year}) {version}\n':
                     fault(f'installed {program} --version: {out!r}, not version {version}')
-        for name in names:
+        for name, year in names:
             for locale, heading in (('C.UTF-8', 'NAME'), ('cs_CZ.UTF-8', 'JMÉNO')):
+                # The scratch root's pages alone, not the machine's.
                 page = run('man', '--warnings', name,
                            env=dict(os.environ, LC_ALL=locale, MANWIDTH='80',
                                     MANPATH=os.path.join(root, 'usr', 'share', 'man')))
-                if page.stdout.split('\n')[2:3] != [heading] or page.stderr:
+                lines = page.stdout.split('\n')
+                if lines[2:3] != [heading] or str(year) not in ' '.join(lines[3:5]) or \
+                        page.stderr:
                     fault(f'installed man {name} under {locale}: {page.stderr.strip()} '
                           f'{page.stdout[:160]!r}')
 
@@ -268,17 +268,28 @@ def check_installed(debs, packages, arch):
             if png_size(icon) != (size, size):
                 fault(f'{icon}: {png_size(icon)}, not a PNG of {size} x {size}')
 
-        sample = os.path.join(folder, 'DIAR.TXT')
-        subprocess.run([sys.executable, os.path.join(SOURCE, 'release', 'cp1250.py'),
-                        os.path.join(SOURCE, 'release', 'diar.txt'), sample], check=True)
-        for installed, source, what in (
-                ('usr/share/doc/ranovka/examples/DIAR.TXT', sample,
-                 'the Windows-1250 bytes of release/diar.txt'),
-                ('usr/share/ranovka/DIAR.TXT', os.path.join(SOURCE, 'release', 'diar.txt'),
-                 'release/diar.txt in UTF-8')):
-            with open(source, 'rb') as a, open(os.path.join(root, installed), 'rb') as b:
-                if a.read() != b.read():
-                    fault(f'{installed}: not {what}')
+        # The samples as a Linux terminal and editor show them: the text
+        # of release/diar.txt in UTF-8 with LF line ends.
+        with open(os.path.join(SOURCE, 'release', 'diar.txt'), 'rb') as f:
+            source = f.read()
+        for installed in ('usr/share/doc/ranovka/examples/DIAR.TXT',
+                          'usr/share/ranovka/DIAR.TXT'):
+            with open(os.path.join(root, installed), 'rb') as f:
+                data = f.read()
+            if data != source or b'\r' in data:
+                fault(f'{installed}: not release/diar.txt in UTF-8 with LF line ends')
+
+        # The guide names the Linux programs of every edition.
+        with gzip.open(os.path.join(root, 'usr/share/doc/ranovka/NAVOD.TXT.gz'), 'rt',
+                       encoding='utf-8') as f:
+            guide = f.read()
+        terminal = ', '.join(name for _, name in editions())
+        desktop = ', '.join(name + '-gtk' for _, name in editions())
+        for says in (f'vydání pro terminál: {terminal}\n',
+                     f'vydání pro pracovní plochu: {desktop}\n',
+                     f'„man {editions()[-1][1]}“'):
+            if says not in guide:
+                fault(f'NAVOD.TXT: does not say {says!r}')
 
         done = run(*dpkg, '--purge', 'ranovka-gtk', 'ranovka')
         left = [os.path.join(d, f) for top in ('usr', 'etc')
@@ -287,6 +298,28 @@ def check_installed(debs, packages, arch):
             fault(f'dpkg --root --purge: status {done.returncode}, left {left}: {done.stderr}')
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_simulated_install(debs, version):
+    """apt installs both packages on this machine, whatever it has
+    installed already: the simulation reads the machine's dpkg status
+    without them, so that an installed ranovka (as the README tells users
+    to install it) is not taken for the new one."""
+    folder = tempfile.mkdtemp(prefix='rv3-deb-apt-')
+    try:
+        with open('/var/lib/dpkg/status', encoding='utf-8') as f:
+            stanzas = f.read().split('\n\n')
+        own = re.compile(r'^Package: (' + '|'.join(map(re.escape, debs)) + r')$', re.M)
+        status = os.path.join(folder, 'status')
+        with open(status, 'w', encoding='utf-8') as f:
+            f.write('\n\n'.join(s for s in stanzas if not own.search(s)))
+        simulated = run('apt-get', '-o', f'Dir::State::status={status}', 'install',
+                        '--simulate', *debs.values())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if simulated.returncode != 0 or any(f'Inst {package} ({version} ' not in simulated.stdout
+                                        for package in debs):
+        fault(f'apt-get install --simulate: {simulated.stdout + simulated.stderr}')
 
 
 def main(argv):
@@ -310,11 +343,7 @@ def main(argv):
               f'{packages["ranovka-gtk"].get("Version")} differ')
     check_installed(list(debs.values()), packages, arch)
 
-    version = packages['ranovka'].get('Version')
-    simulated = run('apt-get', 'install', '--simulate', *debs.values())
-    if simulated.returncode != 0 or any(f'Inst {package} ({version} ' not in simulated.stdout
-                                        for package in debs):
-        fault(f'apt-get install --simulate: {simulated.stdout + simulated.stderr}')
+    check_simulated_install(debs, packages['ranovka'].get('Version'))
 
     linted = run('lintian', '--fail-on', 'error,warning', *debs.values())
     print(linted.stdout, end='')

@@ -9,8 +9,9 @@ TEXT_FOLDERS the folder of the years' month files that the package was
 built from (texts/data).  The package must hold exactly DIAR.TXT,
 NAVOD.TXT, RV3.EXE and the edition of every other year whose twelve
 month files are in TEXT_FOLDERS (RV27.EXE for 2027), in the order of
-their names; each program a 32-bit
-GUI program; the two text files Windows-1250
+their names; each program a 32-bit GUI program; the guide's list of the
+ZIP's files, their count and its list of the editions with their years
+right; the two text files Windows-1250
 (no UTF-8, no byte order mark) with CR LF line ends, as Notepad on any
 Windows reads them.  Then rv3 runs on the package's own DIAR.TXT, saved
 again in each form that Notepad offers, and on a file of the pitfalls
@@ -21,6 +22,7 @@ Prints one line per fault and exits with status 1 when there is any.
 """
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -34,16 +36,26 @@ from program_texts import (SAVED_AS, UNDATED, WEEKDAY_NAMES, caption,  # noqa: E
 
 
 
-def package_names(text_folders):
-    """The files the package holds: the two texts, and a program for each
-    year whose texts are all there."""
-    names = ['DIAR.TXT', 'NAVOD.TXT']
+def package_editions(text_folders):
+    """{program: year} of each year whose texts are all there."""
+    editions = {}
     for year in os.listdir(text_folders):
         folder = os.path.join(text_folders, year)
         if year.isdigit() and int(year) >= 2001 and all(
                 os.path.isfile(os.path.join(folder, f'{m:02d}.txt')) for m in range(1, 13)):
-            names.append(edition_file_name(int(year)))
-    return sorted(names)
+            editions[edition_file_name(int(year))] = int(year)
+    return editions
+
+
+def package_names(text_folders):
+    """The files the package holds: the two texts, and a program for each
+    year whose texts are all there."""
+    return sorted(['DIAR.TXT', 'NAVOD.TXT', *package_editions(text_folders)])
+
+
+# How the guide counts the ZIP's files.
+FILE_COUNTS = {3: 'tři soubory', 4: 'čtyři soubory', 5: 'pět souborů', 6: 'šest souborů',
+               7: 'sedm souborů'}
 
 # The offer's box as printed, before and after its home page, which is
 # the build's.
@@ -120,6 +132,27 @@ faults = []
 def fault(message):
     faults.append(message)
     print(message)
+
+
+def check_guide_lists(guide, names, editions):
+    """The guide lists the ZIP's files and counts them right, names each
+    edition with its year, and starts the newest."""
+    found = re.search(r'Jsou v něm ([^;]+);.*?C:\\Ranovka:\n\n((?:  \S[^\n]*\n)+)', guide, re.S)
+    if not found:
+        fault('NAVOD.TXT: no list of the ZIP\'s files')
+        return
+    count = ' '.join(found.group(1).split())
+    if count != FILE_COUNTS.get(len(names)):
+        fault(f'NAVOD.TXT: the ZIP holds {len(names)} files, the guide says {count!r}')
+    listed = sorted(line.split()[0] for line in found.group(2).splitlines())
+    if listed != names:
+        fault(f'NAVOD.TXT: lists the ZIP\'s files {listed}, the ZIP holds {names}')
+    for program, year in editions.items():
+        if not re.search(rf'^  {re.escape(program)} +texty roku {year}$', guide, re.M):
+            fault(f'NAVOD.TXT: does not list the edition {program} of {year}')
+    newest = max(editions, key=editions.get)
+    if f'Poklepejte na {newest},' not in guide:
+        fault(f'NAVOD.TXT: does not start the newest edition, {newest}')
 
 
 def check_text_file(name, data):
@@ -238,6 +271,7 @@ def main(argv):
     for quote in GUIDE_SAYS:
         if ' '.join(quote.split()) not in flowing:
             fault(f'NAVOD.TXT: does not say {quote!r}, which the runs test')
+    check_guide_lists(guide, names_expected, package_editions(text_folders))
 
     # The sample as it is in the package, and saved again in the other
     # forms; its text is Windows-1250 with CR LF, as checked above.

@@ -64,11 +64,11 @@ def program_env(folder, **changes):
     return env
 
 
-def run_case(rv3, setup, args, place='', **changes):
+def run_case(rv3, setup, args, place='', charset='utf-8', **changes):
     """Runs rv3 with args in a fresh folder, in its subfolder place if
     given, after setup(folder), in program_env(folder, **changes);
     (output, status, the record of a started edition or None, standard
-    error)."""
+    error), each read in charset, the locale's."""
     top = tempfile.mkdtemp(prefix='rv3-terminal-')
     try:
         folder = os.path.join(top, place)
@@ -83,9 +83,10 @@ def run_case(rv3, setup, args, place='', **changes):
             holder.close()
         # An edition takes the run over: its record is there when it ends.
         started = os.path.join(folder, 'started')
-        record = open(started).read() if os.path.exists(started) else None
-        return (done.stdout.decode('utf-8', 'replace'), done.returncode, record,
-                done.stderr.decode('utf-8', 'replace'))
+        record = open(started, 'rb').read().decode(charset, 'replace') \
+            if os.path.exists(started) else None
+        return (done.stdout.decode(charset, 'replace'), done.returncode, record,
+                done.stderr.decode(charset, 'replace'))
     finally:
         shutil.rmtree(top, ignore_errors=True)
 
@@ -388,12 +389,14 @@ def check_lost_version(rv3, texts):
     return []
 
 
-def output_case(setup, args, status, expected, **changes):
+def output_case(setup, args, status, expected, charset='utf-8', **changes):
     """A run whose output, exit status and empty standard error are known;
-    changes to its environment as program_env() takes them."""
+    changes to its environment as program_env() takes them, and the
+    character set of its locale, in which the arguments are given."""
     def check(rv3, texts):
         expect = expected(texts) if callable(expected) else expected
-        out, code, _, err = run_case(rv3, setup, args, **changes)
+        out, code, _, err = run_case(rv3, setup, [a.encode(charset) for a in args],
+                                     charset=charset, **changes)
         if out != expect or code != status or err:
             return [f'status {code}, standard error {err!r}\n--- got\n{out}'
                     f'--- expected\n{expect}']
@@ -401,13 +404,17 @@ def output_case(setup, args, status, expected, **changes):
     return check
 
 
-def refused_case(args, year=None):
+def refused_case(args, year=None, charset='utf-8', shown=None, **changes):
     """A parameter that is refused: the invalid-parameter box on standard
-    error, nothing on standard output, status 2, and no edition started,
-    not even that of year when it lies beside the program."""
+    error, showing shown (the parameters as typed unless given), nothing
+    on standard output, status 2, and no edition started, not even that
+    of year when it lies beside the program.  The arguments are given in
+    the bytes of the locale's character set charset."""
     def check(rv3, texts):
-        out, status, started, err = run_case(rv3, edition_stub(year) if year else None, args)
-        expected = boxes((caption(), INVALID_PARAMETER + ' '.join(args)))
+        out, status, started, err = run_case(rv3, edition_stub(year) if year else None,
+                                             [a.encode(charset) for a in args],
+                                             charset=charset, **changes)
+        expected = boxes((caption(), INVALID_PARAMETER + (shown or ' '.join(args))))
         if out or status != 2 or err != expected or started is not None:
             return [f'status {status}, output {out!r}, started with {started!r}\n'
                     f'--- standard error\n{err}--- expected\n{expected}']
@@ -415,11 +422,14 @@ def refused_case(args, year=None):
     return check
 
 
-def edition_case(args, record, year=2004, place=''):
+def edition_case(args, record, year=2004, place='', charset='utf-8', **changes):
     """The edition of year beside the program gets the parameters as they
-    stood, one argument each, and the run ends without a box."""
+    stood, one argument each, in the bytes of the locale's character set
+    charset, and the run ends without a box."""
     def check(rv3, texts):
-        out, status, started, err = run_case(rv3, edition_stub(year), args, place)
+        out, status, started, err = run_case(rv3, edition_stub(year),
+                                             [a.encode(charset) for a in args], place,
+                                             charset, **changes)
         if out or err or status != 0 or started != record:
             return [f'status {status}, output {out!r}, started with {started!r}']
         return []
@@ -669,6 +679,14 @@ def cases():
         'one_box': output_case(None, ['20.3.2003', '+'], 0, lambda texts: boxes(
             ('Tarvo 20.3.2003', texts[(3, 20)][0] + '\n\n' + texts[(3, 20)][1]))),
         'invalid_parameter': refused_case(['x']),
+        # Parameters come in the locale's character set and are read as
+        # Windows-1250: the box shows what was typed, and "?" for what the
+        # code page lacks.
+        'invalid_parameter_in_utf8': refused_case(['zítra', 'Šípková']),
+        'invalid_parameter_beyond_the_code_page': refused_case(
+            ['→', 'dort\U0001F382', 'ĉ'], shown='? dort? ?'),
+        'invalid_parameter_in_latin2': refused_case(
+            ['zítra', 'Šípková'], charset='iso8859-2', LC_ALL='cs_CZ.ISO-8859-2'),
         # The program's own options; any other parameter that begins with
         # "-" is no date, and after a date an option is not read.
         'version': output_case(None, ['--version'], 0, f'rv3 (Ranovka 2003) {RELEASE}\n'),
@@ -763,6 +781,12 @@ def cases():
             edition_of_this_program(2004, how), ['1.1.2004'], 0,
             boxes((caption(), home), (UNDATED, 'Call home'))) for how in ('linked', 'copied')},
         'handed_over_mark_not_passed_on': check_mark_not_passed_on,
+        # What the code page lacks reaches the edition all the same.
+        'edition_started_with_letters': edition_case(['1.1.2004', 'zítra →'],
+                                                     '[1.1.2004][zítra →]'),
+        'edition_started_with_letters_in_latin2': edition_case(
+            ['1.1.2004', 'zítra'], '[1.1.2004][zítra]', charset='iso8859-2',
+            LC_ALL='cs_CZ.ISO-8859-2'),
         'read_error': check_read_error,
         'texts_to_a_full_disk': unwritten_case(None, False, 1),
         'texts_to_a_closed_output': unwritten_case(None, True, 1),
