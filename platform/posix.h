@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // Keeps the argument vector that main() was given, for CommandLine(), and
 // takes the hand-over mark out of the environment (WasHandedOver()).
@@ -17,6 +18,12 @@ void KeepArguments(int argc, char **argv);
 // (standard output or standard error) in the terminal's character set,
 // which the C and POSIX locales make UTF-8 (terminal.cpp).
 void WriteRun(std::FILE *out, const char *data, size_t size);
+
+// Writes text as a box shows it: up to a zero byte, with a carriage
+// return (or CR LF) starting a new line, each line wrapped at width
+// characters at its ordinary blanks, or as it is when width is 0
+// (terminal.cpp).
+void WriteText(std::FILE *out, const std::string &text, size_t width);
 
 // Writes out what standard output holds, noting a failure for
 // PlatformEnd() (terminal.cpp).

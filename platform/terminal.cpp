@@ -131,23 +131,64 @@ void WriteRun(std::FILE *out, const char *data, size_t size) {
   }
 }
 
-void PrintText(const std::string &text) {
-  // As a box shows it: up to a zero byte, with a carriage return (or CR
-  // LF) starting a new line.
+// The column after size bytes at data written from column: each byte is
+// one character, a tab goes on to the next multiple of 8.
+static size_t ColumnAfter(const char *data, size_t size, size_t column) {
+  const size_t TabWidth = 8;
+  for (size_t i = 0; i < size; i++)
+    column = data[i] == '\t' ? (column / TabWidth + 1) * TabWidth : column + 1;
+  return column;
+}
+
+// Writes one line of a box, without its line end, broken into lines of
+// at most width characters where it has ordinary blanks, which are
+// dropped at the break.  The no-break space (0xA0) is no place to break,
+// so a reference stays whole; a word longer than width stands alone on
+// a line of its own.  A line that fits goes out as it is.
+static void WriteWrapped(std::FILE *out, const char *line, size_t size, size_t width) {
+  size_t column = 0;
+  for (size_t pos = 0; pos < size;) {
+    size_t word = pos;
+    while (word < size && line[word] == ' ')
+      word++;
+    size_t next = word;
+    while (next < size && line[next] != ' ')
+      next++;
+    const size_t after = ColumnAfter(line + word, next - word, column + (word - pos));
+    if (column > 0 && after > width) {
+      if (word == next)
+        return; // blanks that end the line would only make an empty one
+      std::fputc('\n', out);
+      WriteRun(out, line + word, next - word);
+      column = ColumnAfter(line + word, next - word, 0);
+    } else {
+      WriteRun(out, line + pos, next - pos);
+      column = after;
+    }
+    pos = next;
+  }
+}
+
+void WriteText(std::FILE *out, const std::string &text, size_t width) {
   const char *data = text.data();
   const size_t size = std::min(text.size(), text.find('\0'));
   for (size_t start = 0; start < size;) {
     size_t end = start;
     while (end < size && data[end] != '\r' && data[end] != '\n')
       end++;
-    WriteRun(stdout, data + start, end - start);
+    if (width == 0)
+      WriteRun(out, data + start, end - start);
+    else
+      WriteWrapped(out, data + start, end - start, width);
     if (end == size)
       break;
-    std::fputc('\n', stdout);
+    std::fputc('\n', out);
     const bool crlf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
     start = end + (crlf ? 2 : 1);
   }
 }
+
+void PrintText(const std::string &text) { WriteText(stdout, text, 0); }
 
 void FlushOutput() {
   if (std::fflush(stdout) != 0 && OutputError == 0)
